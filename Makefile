@@ -1,0 +1,46 @@
+# A front for CMake: `make` builds, `make run` opens the patch window on a demo data file,
+# `make test` runs every test. Each installs what is missing first.
+BUILD_DIR ?= build
+SAN_DIR ?= build-sanitize
+DEMO_DIR := $(BUILD_DIR)/demo
+FIXTURE := tests/fixtures/orvadata.sql
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps build run demo demo-reset test test-sanitize clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD_DIR)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The demo data file is made only when missing, so a patched demo stays patched.
+$(DEMO_DIR)/ORVAData.mdb: | deps
+	@mkdir -p $(DEMO_DIR)
+	sqlite3 $@.tmp < $(FIXTURE) && mv $@.tmp $@
+
+demo: build $(DEMO_DIR)/ORVAData.mdb
+	cp $(BUILD_DIR)/ORVAPatch-0613 $(DEMO_DIR)/
+
+demo-reset:
+	rm -f $(DEMO_DIR)/ORVAData.mdb
+	$(MAKE) demo
+
+run: demo
+	@scripts/run-demo.sh $(DEMO_DIR)/ORVAPatch-0613
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: deps
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
+	cmake --build $(SAN_DIR) -j $(JOBS)
+	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(SAN_DIR)

@@ -1,0 +1,146 @@
+#include "datafile/DataFile.h"
+
+#include "datafile/DataFileFormat.h"
+#include "datafile/Recordset.h"
+#include "datafile/SelectStatement.h"
+#include "datafile/SqlSupport.h"
+#include "shell/RunError.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+// How long a write waits for a file that another program has locked.
+constexpr int BusyTimeoutMs = 5000;
+
+RunError notOpen()
+{
+    return RunError(ErrNo::ObjectClosed,
+                    QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+} // namespace
+
+DataFile::DataFile()
+    : connectionName_(QStringLiteral("ORVAData-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+DataFile::~DataFile()
+{
+    CloseDataFile();
+}
+
+void DataFile::OpenDataFile()
+{
+    CloseDataFile();
+    openFailure_.clear();
+
+    const QFileInfo info(dataPath_);
+    if (dataPath_.isEmpty() || !info.exists()) {
+        openFailure_ = QStringLiteral("no such file");
+        return;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        openFailure_ = QStringLiteral("not a readable file");
+        return;
+    }
+    switch (detectDataFileFormat(dataPath_)) {
+    case DataFileFormat::SQLite:
+        if (openSQLite())
+            openPath_ = dataPath_;
+        return;
+    case DataFileFormat::JetOrAce:
+        openFailure_ = QStringLiteral("file format recognised as Access (Jet/ACE), but no engine for it");
+        return;
+    case DataFileFormat::Unknown:
+        openFailure_ = QStringLiteral("not a data file of a known format");
+        return;
+    }
+}
+
+bool DataFile::openSQLite()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    // mode=rw: open an existing file for writing, never create one.
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(dataPath_).absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    bool ok = db.open();
+    if (ok) {
+        // A damaged file opens without complaint and fails at its first statement.
+        QSqlQuery probe(db);
+        ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next();
+        if (!ok)
+            openFailure_ = probe.lastError().text();
+    } else {
+        openFailure_ = db.lastError().text();
+    }
+    if (!ok) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+    return ok;
+}
+
+bool DataFile::IsOpen() const
+{
+    return !openPath_.isEmpty() && openPath_ == dataPath_;
+}
+
+std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
+{
+    if (openPath_.isEmpty())
+        throw notOpen();
+    const SelectStatement statement = SelectStatement::parse(sql);
+    QSqlDatabase db = openDatabase(connectionName_, notOpen());
+    const TableSchema schema = TableSchema::read(db, statement.table);
+    QSqlDriver *driver = db.driver();
+
+    QString text = QStringLiteral("SELECT * FROM ") + driver->escapeIdentifier(schema.name, QSqlDriver::TableName);
+    QVariantList values;
+    if (!statement.filterColumn.isEmpty()) {
+        const int column = schema.indexOf(statement.filterColumn);
+        if (column < 0)
+            throw RunError(ErrNo::NoValueGiven,
+                           QStringLiteral("Table '%1' has no column named '%2'.")
+                               .arg(schema.name, statement.filterColumn));
+        text += QStringLiteral(" WHERE ")
+            + driver->escapeIdentifier(schema.columns.at(column), QSqlDriver::FieldName) + QStringLiteral(" = ?");
+        values.append(statement.filterValue);
+    }
+
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!execBound(query, text, values))
+        throw engineFailure(query.lastError());
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(schema.columns.size());
+        for (int i = 0; i < schema.columns.size(); ++i)
+            row.append(query.value(i));
+        rows.append(row);
+    }
+    if (query.lastError().isValid())
+        throw engineFailure(query.lastError());
+    return std::make_unique<Recordset>(connectionName_, schema, rows);
+}
+
+void DataFile::CloseDataFile()
+{
+    if (!QSqlDatabase::contains(connectionName_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+    openPath_.clear();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class Recordset;
+
+// The compendium's data file: names the file, opens it, hands out recordsets from the SELECT
+// forms the program sends, and closes it. The database engine is chosen from the file's header.
+class DataFile {
+public:
+    DataFile();
+    ~DataFile();
+    DataFile(const DataFile &) = delete;
+    DataFile &operator=(const DataFile &) = delete;
+
+    QString DataPath() const { return dataPath_; }
+    void SetDataPath(const QString &path) { dataPath_ = path; }
+
+    // Never creates a file. When the file is missing or cannot be opened, returns normally
+    // with IsOpen false and openFailure() telling why.
+    void OpenDataFile();
+    // True exactly when the file named by DataPath is open.
+    bool IsOpen() const;
+    QString openFailure() const { return openFailure_; }
+
+    // Throws RunError for anything but the program's SELECT forms over an existing table.
+    std::unique_ptr<Recordset> OpenQuery(const QString &sql);
+    void CloseDataFile();
+
+private:
+    bool openSQLite();
+
+    QString connectionName_;
+    QString dataPath_;
+    QString openPath_; // the path that is open, empty when none
+    QString openFailure_;
+};

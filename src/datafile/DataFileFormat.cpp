@@ -1,0 +1,17 @@
+#include "datafile/DataFileFormat.h"
+
+#include <QFile>
+
+DataFileFormat detectDataFileFormat(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DataFileFormat::Unknown;
+    const QByteArray header = file.read(32);
+    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return DataFileFormat::SQLite;
+    const QByteArray atFour = header.mid(4);
+    if (atFour.startsWith("Standard Jet DB") || atFour.startsWith("Standard ACE DB"))
+        return DataFileFormat::JetOrAce;
+    return DataFileFormat::Unknown;
+}

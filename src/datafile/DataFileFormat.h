@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The database format of a data file, told by its first bytes.
+enum class DataFileFormat {
+    Unknown,
+    SQLite,    // "SQLite format 3"
+    JetOrAce,  // the original Access format: "Standard Jet DB" / "Standard ACE DB" at byte 4
+};
+
+DataFileFormat detectDataFileFormat(const QString &path);

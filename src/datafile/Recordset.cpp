@@ -1,0 +1,296 @@
+#include "datafile/Recordset.h"
+
+#include "datafile/SqlSupport.h"
+#include "shell/RunError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+RunError noCurrentRecord()
+{
+    return RunError(ErrNo::NoCurrentRecord,
+                    QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                   "deleted. Requested operation requires a current record."));
+}
+
+RunError objectClosed()
+{
+    return RunError(ErrNo::ObjectClosed,
+                    QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+RunError itemNotFound()
+{
+    return RunError(ErrNo::ItemNotFound,
+                    QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                   "requested name or ordinal."));
+}
+
+RunError conversionFailure()
+{
+    return RunError(ErrNo::DataTypeConversion, QStringLiteral("Data type conversion error."));
+}
+
+// The program hands dates over as month/day/year text or as dates.
+QVariant toDateValue(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime)
+        return value;
+    const QString text = value.toString().trimmed();
+    for (const char *format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
+        const QDate date = QDate::fromString(text, QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    throw conversionFailure();
+}
+
+// SQLite has no date type: dates are kept as ISO text, the form its date functions read.
+QVariant toIsoText(const QVariant &date)
+{
+    if (date.metaType().id() == QMetaType::QDate)
+        return date.toDate().toString(Qt::ISODate);
+    const QDateTime moment = date.toDateTime();
+    return moment.time() == QTime(0, 0) ? moment.date().toString(Qt::ISODate)
+                                         : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QVariant toStoredNumber(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return value;
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        throw conversionFailure();
+    return number;
+}
+
+} // namespace
+
+Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows)
+    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows))
+{
+}
+
+bool Recordset::Bof() const
+{
+    requireOpen();
+    return mode_ != EditMode::Adding && (rows_.isEmpty() || position_ < 0);
+}
+
+bool Recordset::Eof() const
+{
+    requireOpen();
+    return mode_ != EditMode::Adding && (rows_.isEmpty() || position_ >= rows_.size());
+}
+
+void Recordset::MoveLast()
+{
+    requireOpen();
+    if (rows_.isEmpty())
+        throw noCurrentRecord();
+    discardEdit();
+    position_ = int(rows_.size()) - 1;
+}
+
+QVariant Recordset::Field(const QString &name) const
+{
+    return FieldAt(columnIndex(name));
+}
+
+QVariant Recordset::FieldAt(int position) const
+{
+    requireCurrentRow();
+    if (position < 0 || position >= schema_.columns.size())
+        throw itemNotFound();
+    if (mode_ != EditMode::None)
+        return edited_.at(position);
+    return rows_.at(position_).at(position);
+}
+
+int Recordset::FieldCount() const
+{
+    requireOpen();
+    return int(schema_.columns.size());
+}
+
+void Recordset::SetField(const QString &name, const QVariant &value)
+{
+    const int column = columnIndex(name);
+    requireCurrentRow();
+    const QVariant stored = storedForm(column, value);
+    if (mode_ == EditMode::None) {
+        mode_ = EditMode::Editing;
+        edited_ = rows_.at(position_);
+        assigned_ = QList<bool>(schema_.columns.size(), false);
+    }
+    edited_[column] = stored;
+    assigned_[column] = true;
+}
+
+void Recordset::AddNew()
+{
+    requireOpen();
+    discardEdit();
+    mode_ = EditMode::Adding;
+    edited_ = QVariantList(schema_.columns.size());
+    assigned_ = QList<bool>(schema_.columns.size(), false);
+}
+
+void Recordset::Update()
+{
+    requireOpen();
+    if (mode_ == EditMode::None) {
+        requireCurrentRow();
+        return;
+    }
+    if (mode_ == EditMode::Adding)
+        insertNewRow();
+    else
+        updateExistingRow();
+    mode_ = EditMode::None;
+}
+
+void Recordset::Close()
+{
+    requireOpen();
+    discardEdit();
+    open_ = false;
+}
+
+int Recordset::State() const
+{
+    return open_ ? StateOpen : StateClosed;
+}
+
+void Recordset::requireOpen() const
+{
+    if (!open_)
+        throw objectClosed();
+}
+
+void Recordset::requireCurrentRow() const
+{
+    if (Bof() || Eof())
+        throw noCurrentRecord();
+}
+
+int Recordset::columnIndex(const QString &name) const
+{
+    requireOpen();
+    const int index = schema_.indexOf(name);
+    if (index < 0)
+        throw itemNotFound();
+    return index;
+}
+
+QVariant Recordset::storedForm(int column, const QVariant &value) const
+{
+    if (value.isNull())
+        return QVariant();
+    switch (schema_.kinds.at(column)) {
+    case ColumnKind::Date:
+        return schema_.datesAsText ? toIsoText(toDateValue(value)) : toDateValue(value);
+    case ColumnKind::Numeric:
+        return toStoredNumber(value);
+    case ColumnKind::Other:
+        break;
+    }
+    return value;
+}
+
+void Recordset::discardEdit()
+{
+    mode_ = EditMode::None;
+    edited_.clear();
+    assigned_.clear();
+}
+
+void Recordset::updateExistingRow()
+{
+    QSqlDatabase db = openDatabase(connectionName_, objectClosed());
+    QSqlDriver *driver = db.driver();
+    auto quoted = [&](int column) {
+        return driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName);
+    };
+
+    // The row is found again by all the values it had when read, so a row that someone else
+    // changed or removed meanwhile, or that has an identical twin, is not written.
+    const QVariantList &original = rows_.at(position_);
+    QStringList assignments;
+    QVariantList values;
+    for (int column = 0; column < assigned_.size(); ++column) {
+        if (assigned_.at(column)) {
+            assignments.append(quoted(column) + QStringLiteral(" = ?"));
+            values.append(edited_.at(column));
+        }
+    }
+    QStringList conditions;
+    for (int column = 0; column < original.size(); ++column) {
+        if (original.at(column).isNull()) {
+            conditions.append(quoted(column) + QStringLiteral(" IS NULL"));
+        } else {
+            conditions.append(quoted(column) + QStringLiteral(" = ?"));
+            values.append(original.at(column));
+        }
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(driver->escapeIdentifier(schema_.name, QSqlDriver::TableName),
+                                 assignments.join(QStringLiteral(", ")),
+                                 conditions.join(QStringLiteral(" AND ")));
+
+    if (!db.transaction())
+        throw engineFailure(db.lastError());
+    QSqlQuery query(db);
+    if (!execBound(query, sql, values)) {
+        const QSqlError error = query.lastError();
+        db.rollback();
+        throw engineFailure(error);
+    }
+    if (query.numRowsAffected() != 1) {
+        db.rollback();
+        throw RunError(ErrNo::RowNotLocated,
+                       QStringLiteral("Row cannot be located for updating. Some values may have "
+                                      "been changed since it was last read."));
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        throw engineFailure(error);
+    }
+    rows_[position_] = edited_;
+}
+
+void Recordset::insertNewRow()
+{
+    QSqlDatabase db = openDatabase(connectionName_, objectClosed());
+    QSqlDriver *driver = db.driver();
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (int column = 0; column < assigned_.size(); ++column) {
+        if (assigned_.at(column)) {
+            columns.append(driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName));
+            marks.append(QStringLiteral("?"));
+            values.append(edited_.at(column));
+        }
+    }
+    const QString table = driver->escapeIdentifier(schema_.name, QSqlDriver::TableName);
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QSqlQuery query(db);
+    if (!execBound(query, sql, values))
+        throw engineFailure(query.lastError());
+    rows_.append(edited_);
+    position_ = int(rows_.size()) - 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "shell/RunError.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+// The engine's own message as a failure of the data file.
+RunError engineFailure(const QSqlError &error);
+
+// The open connection of that name; throws whenClosed when it is gone or closed.
+QSqlDatabase openDatabase(const QString &connectionName, const RunError &whenClosed);
+
+// Runs one statement with its values bound in order; false (error in the query) on failure.
+bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values);

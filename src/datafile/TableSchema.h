@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+enum class ColumnKind { Other, Numeric, Date };
+
+// A table's name and columns as the data file spells them, in the table's own order.
+// Names are looked up without regard to letter case, as the compendium's files match them.
+struct TableSchema {
+    QString name;
+    QStringList columns;
+    QList<ColumnKind> kinds;
+    bool datesAsText = false; // the engine has no date type of its own
+
+    // -1 when the table has no such column.
+    int indexOf(const QString &column) const;
+    // Throws RunError when the file has no such table.
+    static TableSchema read(const QSqlDatabase &db, const QString &table);
+};

@@ -1,0 +1,35 @@
+#include "edits/UpdateHistory.h"
+
+#include "datafile/CompendiumTables.h"
+#include "datafile/Recordset.h"
+#include "edits/EditPrimitives.h"
+#include "edits/EditSession.h"
+
+using namespace CompendiumTables;
+
+void WriteUpdateHistory(EditSession &session, const UpdateRecord &record)
+{
+    try {
+        std::unique_ptr<Recordset> history = session.file().OpenQuery(selectAll(UpdatesTable));
+        session.display.SetStatusText(QStringLiteral("Getting Update information...."));
+        const QString reason = record.patchName.left(UpdateReasonLength);
+        bool append = true;
+        if (!(history->Bof() && history->Eof())) {
+            history->MoveLast();
+            // A last row without a reason names no patch, so this one is still recorded.
+            const QVariant lastReason = history->Field(UpdateReason);
+            append = lastReason.isNull() || lastReason.toString() != reason;
+        }
+        if (append) {
+            history->AddNew();
+            history->SetField(UpdateDate, record.date);
+            history->SetField(UpdateMinor, record.minor);
+            history->SetField(UpdateBuild, record.build);
+            history->SetField(UpdateReason, reason);
+            history->Update();
+        }
+        CloseRecordset(history);
+    } catch (const RunError &error) {
+        session.errors.ErrReport(error, QStringLiteral("Write to Update"));
+    }
+}

@@ -1,0 +1,36 @@
+#include "patch0613/Likelihood.h"
+
+#include "datafile/Recordset.h"
+#include "shell/RunError.h"
+
+#include <QLocale>
+
+namespace {
+constexpr int FirstTestColumn = 2;
+constexpr int LastTestColumn = 19;
+} // namespace
+
+double ComputeLikelihood(const Recordset &taxon)
+{
+    double likelihood = 1.0;
+    for (int position = FirstTestColumn; position <= LastTestColumn; ++position) {
+        const QVariant value = taxon.FieldAt(position);
+        if (value.isNull())
+            throw RunError(ErrNo::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+        bool ok = false;
+        const double percent = value.toDouble(&ok);
+        if (!ok)
+            throw RunError(ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        if (percent > 50)
+            likelihood = (likelihood * percent) / 100;
+        else
+            likelihood = likelihood * (1 - percent / 100);
+    }
+    return likelihood;
+}
+
+double roundToSixDecimals(double value)
+{
+    const QLocale c = QLocale::c();
+    return c.toDouble(c.toString(value, 'f', 6));
+}

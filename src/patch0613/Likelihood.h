@@ -1,0 +1,11 @@
+#pragma once
+
+class Recordset;
+
+// The likelihood of the taxon's most typical reaction pattern: over the test columns
+// (positions 2 to 19 of the row, values assigned but not yet stored included) the product of
+// v/100 where v > 50, else of 1 - v/100. Throws RunError on an empty or non-numeric value.
+double ComputeLikelihood(const Recordset &taxon);
+
+// Rounded to six decimals the way "0.######" renders it, whatever the user's locale.
+double roundToSixDecimals(double value);

@@ -1,0 +1,42 @@
+#include "shell/PatchProgram.h"
+
+#include "edits/EditSession.h"
+#include "edits/UpdateHistory.h"
+#include "patch0613/ApplyPatch.h"
+#include "shell/PatchView.h"
+
+// Traps nothing: the script and the history report their own failures, and whatever else
+// fails here is the program's unhandled failure.
+void PatchProgram::cmdOK_Click()
+{
+    EditSession session = editSession();
+    ApplyPatch(session);
+    view_.SetProgress(80);
+    WriteUpdateHistory(session, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor,
+                                             BuildIdentity::VersionRevision, identity_.PatchName});
+    view_.SetProgress(90);
+    ShowCompletion();
+    view_.SetProgress(100);
+    view_.SetApplyEnabled(false);
+    view_.SetCommand1ToolTip(QStringLiteral("Exit Patch"));
+    view_.SetCommand1Caption(QStringLiteral("&Exit"));
+}
+
+// The outcome comes from ErrorFlag alone: any failure reported during the run means the
+// patch was not applied, however much of it was written.
+void PatchProgram::ShowCompletion()
+{
+    // Start-up may have failed before a data file existed; then there is nothing to close.
+    if (dataFile_) {
+        dataFile_->CloseDataFile();
+        dataFile_.reset();
+    }
+    if (errors_.ErrorFlag()) {
+        view_.SetStatusText(QStringLiteral("Error in Orva Patch"));
+        view_.SetReasonText(view_.ReasonText() + QStringLiteral("\r\nPatch was not applied."));
+    } else {
+        view_.SetCheck(PatchView::AppliedBox, 1);
+        view_.SetReasonText(view_.ReasonText() + QStringLiteral("\r\nPatch applied successfully."));
+        view_.SetStatusText(QStringLiteral("Done!"));
+    }
+}

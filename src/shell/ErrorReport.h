@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/RunError.h"
+
+#include <QString>
+
+class MessageBox;
+
+// The shared error report: shows a trapped failure with the place it happened and raises
+// ErrorFlag, the one channel through which any failure reaches the completion report.
+class ErrorReport {
+public:
+    ErrorReport(MessageBox &messageBox, QString boxTitle);
+
+    void ErrReport(const RunError &error, const QString &place);
+    // Never cleared once raised.
+    bool ErrorFlag() const { return errorFlag_; }
+
+    static QString messageText(const RunError &error, const QString &place);
+
+private:
+    MessageBox &messageBox_;
+    QString boxTitle_;
+    bool errorFlag_ = false;
+};

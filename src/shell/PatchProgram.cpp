@@ -1,0 +1,64 @@
+#include "shell/PatchProgram.h"
+
+#include "BuildIdentity.h"
+#include "edits/EditSession.h"
+#include "shell/MessageBox.h"
+#include "shell/PatchView.h"
+#include "shell/ProgramStarter.h"
+#include "shell/SettingsStore.h"
+
+PatchProgram::PatchProgram(Platform platform, PatchView &view)
+    : platform_(std::move(platform)), view_(view),
+      errors_(platform_.messageBox, QString::fromUtf8(BuildIdentity::ProgramTitle))
+{
+}
+
+PatchProgram::~PatchProgram() = default;
+
+bool PatchProgram::Main()
+{
+    try {
+        identity_.PatchName = QStringLiteral("Patch 0613");
+        identity_.PatchTitle = QStringLiteral("ORVA Patch 0613");
+        identity_.PatchDescription =
+            QStringLiteral("The patch will modify probabilities for Burkholderia pseudomallei in the Quanta QD Plus System ");
+        identity_.PatchDescription += QStringLiteral("and will update taxonomy and notes in multiple Quanta systems.");
+        identity_.PatchDescription += QStringLiteral("\r\n");
+        view_.Show(identity_.PatchTitle, identity_.PatchDescription);
+        ReadDataPathSetting();
+        if (!LocateDataFile())
+            return false;
+        view_.SetCheck(PatchView::ConnectedBox, 1);
+        view_.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
+    } catch (const RunError &error) {
+        errors_.ErrReport(error, QStringLiteral("Main Start Up"));
+    }
+    return true;
+}
+
+void PatchProgram::ReadDataPathSetting()
+{
+    RegistryDataPath_ = platform_.settings.value(QStringLiteral("ORVA"), QStringLiteral("QLSData"),
+                                                 QStringLiteral("DataPath"));
+}
+
+void PatchProgram::Command1_Click()
+{
+    try {
+        if (view_.Command1Caption() == QLatin1String("&Exit")) {
+            const int answer = platform_.messageBox.show(QStringLiteral("Would you like to start ORVA now?"),
+                                                         QStringLiteral("ORVA Update"), MsgStyle::YesNo);
+            if (answer == MsgAnswer::Yes)
+                platform_.programStarter.start(QStringLiteral("ORVA.exe"), WindowStyle::MinimizedFocus);
+        }
+    } catch (const RunError &) {
+        platform_.messageBox.show(QStringLiteral("Could not find ORVA... please select from your Program Files menu"),
+                                  QString::fromUtf8(BuildIdentity::ProgramTitle), MsgStyle::OkOnly);
+    }
+    view_.Close();
+}
+
+EditSession PatchProgram::editSession()
+{
+    return EditSession{dataFile_.get(), errors_, view_};
+}
