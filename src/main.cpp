@@ -1,7 +1,62 @@
+#include "shell/ConsoleMessageBox.h"
+#include "shell/PatchProgram.h"
+#include "shell/UnattendedRun.h"
+#include "shell/UserSettingsStore.h"
+#include "shell/gui/DesktopSession.h"
+#include "shell/gui/QtMessageBox.h"
+#include "shell/gui/QtProgramStarter.h"
+
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int UsageExitStatus = 64;
+
+QString programFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+int runWithWindow(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QtMessageBox messageBox;
+    QtProgramStarter starter;
+    UserSettingsStore settings;
+    DesktopSession session(Platform{messageBox, starter, settings, programFolder()});
+    QObject::connect(&session, &DesktopSession::ended, &app, [](int status) { QCoreApplication::exit(status); });
+    if (!session.start())
+        return UnattendedExit::NoDataFile;
+    return app.exec();
+}
+
+int runWithoutWindow(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    ConsoleMessageBox messageBox;
+    QtProgramStarter starter;
+    UserSettingsStore settings;
+    Platform platform{messageBox, starter, settings, programFolder()};
+    return runUnattended(platform);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    if (argc == 1)
+        return runWithWindow(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--unattended") == 0)
+        return runWithoutWindow(argc, argv);
+    std::fprintf(stderr,
+                 "usage: %s [--unattended]\n"
+                 "  Without arguments the patch window opens; Apply patches the data file.\n"
+                 "  --unattended  apply the patch without a window. Exit status: 0 applied,\n"
+                 "                1 not applied, 2 no data file found.\n",
+                 argv[0]);
+    return UsageExitStatus;
 }

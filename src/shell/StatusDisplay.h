@@ -13,3 +13,6 @@ public:
     // 0 to 100; any other value is a RunError (invalid property value).
     virtual void SetProgress(qint16 value) = 0;
 };
+
+// The progress bar takes 0 to 100; anything else is an invalid property value.
+void requireProgressValue(qint16 value);

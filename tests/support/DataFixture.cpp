@@ -123,3 +123,11 @@ QMap<QString, QList<QVariantList>> DataFixture::dump(const QString &path)
     }
     return result;
 }
+
+QStringList DataFixture::columns(const QString &path, const QString &table)
+{
+    QStringList names;
+    for (const QVariantList &column : rows(path, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+        names.append(column.at(1).toString());
+    return names;
+}

@@ -2,6 +2,7 @@
 
 #include "shell/MessageBox.h"
 #include "shell/ProgramStarter.h"
+#include "shell/StatusDisplay.h"
 
 #include <QList>
 #include <QString>
@@ -31,4 +32,20 @@ public:
     bool fail = false;
     QStringList started;
     QList<int> windowStyles;
+};
+
+// Records what the patch logic shows, for tests that run it without the window.
+class RecordingDisplay : public StatusDisplay {
+public:
+    void SetStatusText(const QString &text) override { statusTexts.append(text); }
+    void SetPathText(const QString &path) override { paths.append(path); }
+    void SetProgress(qint16 value) override
+    {
+        requireProgressValue(value);
+        progress.append(value);
+    }
+
+    QStringList statusTexts;
+    QStringList paths;
+    QList<int> progress;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/PatchView.h"
+
+#include <QString>
+#include <cstdio>
+
+// The patch window's place when no window can be shown: what it would display is written to
+// standard output as plain lines.
+class ConsoleView : public PatchView {
+public:
+    explicit ConsoleView(std::FILE *out = stdout);
+
+    void SetStatusText(const QString &text) override;
+    void SetPathText(const QString &path) override;
+    void SetProgress(qint16 value) override;
+    void Show(const QString &patchTitle, const QString &patchDescription) override;
+    void SetVersionText(const QString &text) override;
+    void SetCheck(int index, int value) override;
+    QString ReasonText() const override { return reason_; }
+    void SetReasonText(const QString &text) override;
+    void SetApplyEnabled(bool) override {}
+    QString Command1Caption() const override { return command1Caption_; }
+    void SetCommand1Caption(const QString &caption) override { command1Caption_ = caption; }
+    void SetCommand1ToolTip(const QString &) override {}
+    void Close() override {}
+
+private:
+    void writeLines(const QString &text);
+
+    std::FILE *out_;
+    QString reason_;
+    QString command1Caption_ = QStringLiteral("&Cancel");
+};

@@ -1,0 +1,26 @@
+#include "shell/gui/DesktopSession.h"
+
+#include "BuildIdentity.h"
+#include "shell/UnhandledFailure.h"
+
+DesktopSession::DesktopSession(Platform platform)
+    : messageBox_(platform.messageBox), program_(std::move(platform), window_)
+{
+    connect(&window_, &frmUpdateMe::cmdOKClicked, this, [this] { guarded([this] { program_.cmdOK_Click(); }); });
+    connect(&window_, &frmUpdateMe::command1Clicked, this, [this] { guarded([this] { program_.Command1_Click(); }); });
+}
+
+bool DesktopSession::start()
+{
+    bool located = false;
+    return guarded([&] { located = program_.Main(); }) && located;
+}
+
+bool DesktopSession::guarded(const std::function<void()> &handler)
+{
+    if (runUntrapped(messageBox_, QString::fromUtf8(BuildIdentity::ProgramTitle), handler))
+        return true;
+    window_.hide();
+    emit ended(UnhandledFailureExitStatus);
+    return false;
+}
