@@ -27,7 +27,8 @@ int runWithWindow(int argc, char *argv[])
     QtMessageBox messageBox;
     QtProgramStarter starter;
     UserSettingsStore settings;
-    DesktopSession session(Platform{messageBox, starter, settings, programFolder()});
+    frmUpdateMe window;
+    DesktopSession session(Platform{messageBox, starter, settings, programFolder()}, window);
     QObject::connect(&session, &DesktopSession::ended, &app, [](int status) { QCoreApplication::exit(status); });
     if (!session.start())
         return UnattendedExit::NoDataFile;

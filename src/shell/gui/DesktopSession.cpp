@@ -3,8 +3,8 @@
 #include "BuildIdentity.h"
 #include "shell/UnhandledFailure.h"
 
-DesktopSession::DesktopSession(Platform platform)
-    : messageBox_(platform.messageBox), program_(std::move(platform), window_)
+DesktopSession::DesktopSession(Platform platform, frmUpdateMe &window)
+    : messageBox_(platform.messageBox), window_(window), program_(std::move(platform), window_)
 {
     connect(&window_, &frmUpdateMe::cmdOKClicked, this, [this] { guarded([this] { program_.cmdOK_Click(); }); });
     connect(&window_, &frmUpdateMe::command1Clicked, this, [this] { guarded([this] { program_.Command1_Click(); }); });

@@ -10,7 +10,7 @@
 class DesktopSession : public QObject {
     Q_OBJECT
 public:
-    explicit DesktopSession(Platform platform);
+    DesktopSession(Platform platform, frmUpdateMe &window);
 
     // Start-up; false when the program must end at once (no data file).
     bool start();
@@ -26,6 +26,6 @@ private:
     bool guarded(const std::function<void()> &handler);
 
     MessageBox &messageBox_;
-    frmUpdateMe window_;
+    frmUpdateMe &window_;
     PatchProgram program_;
 };

@@ -1,0 +1,31 @@
+#include "shell/gui/QtMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtMessageBox::show(const QString &text, const QString &title, int style)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    // Texts carry CR LF line breaks; the box breaks lines at LF.
+    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setIcon((style & 0x70) == MsgStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
+
+    QPushButton *yes = nullptr;
+    QPushButton *no = nullptr;
+    if ((style & 7) == MsgStyle::YesNo) {
+        yes = box.addButton(QMessageBox::Yes);
+        no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+    } else {
+        box.setDefaultButton(box.addButton(QMessageBox::Ok));
+    }
+    box.exec();
+
+    if (!yes)
+        return MsgAnswer::Ok;
+    return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+}

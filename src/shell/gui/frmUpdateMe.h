@@ -1,0 +1,92 @@
+#pragma once
+
+#include "shell/PatchView.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// A row of sunken text panels along the window's foot, numbered from 1 like the common
+// controls' status bar the program was laid out for.
+class PanelBar : public QWidget {
+    Q_OBJECT
+public:
+    enum Sizing { Stretch, Contents, Fixed };
+    struct PanelSize {
+        Sizing sizing;
+        int width; // pixels: the minimum for Stretch and Contents, the width for Fixed
+    };
+
+    PanelBar(const QList<PanelSize> &panels, QWidget *parent);
+
+    // Null for a number without a panel.
+    QLabel *panel(int number) const;
+    void setPanelText(int number, const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange();
+
+    QList<PanelSize> sizes_;
+    QList<QLabel *> panels_;
+};
+
+// The patch window. Its controls carry the names the rest of the program knows them by.
+class frmUpdateMe : public QDialog, public PatchView {
+    Q_OBJECT
+public:
+    frmUpdateMe();
+
+    void SetStatusText(const QString &text) override;
+    void SetPathText(const QString &path) override;
+    void SetProgress(qint16 value) override;
+
+    void Show(const QString &patchTitle, const QString &patchDescription) override;
+    void SetVersionText(const QString &text) override;
+    void SetCheck(int index, int value) override;
+    QString ReasonText() const override;
+    void SetReasonText(const QString &text) override;
+    void SetApplyEnabled(bool enabled) override;
+    QString Command1Caption() const override;
+    void SetCommand1Caption(const QString &caption) override;
+    void SetCommand1ToolTip(const QString &toolTip) override;
+    void Close() override;
+
+public slots:
+    // Esc is the cancel button's key: it presses Command1 rather than hiding the window.
+    void reject() override;
+
+signals:
+    void cmdOKClicked();
+    void command1Clicked();
+
+protected:
+    // Closing from the title bar only unloads the window, like Close(); it is not Cancel.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    int twipsX(int twips) const;
+    int twipsY(int twips) const;
+    QRect twipsRect(int left, int top, int width, int height) const;
+
+    QLabel *lblTitle_;
+    QPushButton *cmdOK_;
+    QPushButton *command1_;
+    QGroupBox *frame1_;
+    QCheckBox *check1_[2];
+    QFrame *line1_;
+    QLabel *lblreason_;
+    QProgressBar *progressBar1_;
+    PanelBar *path_;
+    PanelBar *statusBar_;
+    QString reasonText_;
+};

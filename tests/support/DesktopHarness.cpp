@@ -1,0 +1,98 @@
+#include "support/DesktopHarness.h"
+
+#include "support/DataFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSettings>
+
+DesktopHarness::DesktopHarness(frmUpdateMe *window)
+    : settings_(configDir_.path()),
+      ownWindow_(window == nullptr ? std::make_unique<frmUpdateMe>() : nullptr),
+      window_(window == nullptr ? ownWindow_.get() : window)
+{
+}
+
+DesktopHarness::~DesktopHarness() = default;
+
+QString DesktopHarness::programFolder() const
+{
+    return QDir::toNativeSeparators(programDir_.path());
+}
+
+QString DesktopHarness::dataFileBesideProgram() const
+{
+    return programFolder() + QDir::separator() + QStringLiteral("ORVAData.mdb");
+}
+
+QString DesktopHarness::createDemoFile(const QString &path) const
+{
+    const QString target = path.isEmpty() ? dataFileBesideProgram() : path;
+    DataFixture::execute(target, DataFixture::demoSql());
+    return target;
+}
+
+QString DesktopHarness::settingsFile() const
+{
+    return QDir(configDir_.path()).filePath(QStringLiteral("ORVA/ORVA.ini"));
+}
+
+void DesktopHarness::setDataPathSetting(const QString &path) const
+{
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("QLSData/DataPath"), path);
+}
+
+bool DesktopHarness::start()
+{
+    session_ = std::make_unique<DesktopSession>(Platform{messageBox, starter, settings_, programFolder()}, *window_);
+    return session_->start();
+}
+
+namespace {
+
+QString panelText(const QWidget &window, const char *bar, int number)
+{
+    return window.findChild<QWidget *>(QLatin1String(bar))
+        ->findChild<QLabel *>(QStringLiteral("Panel%1").arg(number))
+        ->text();
+}
+
+} // namespace
+
+QString DesktopHarness::statusPanel(int number) const
+{
+    return panelText(*window_, "StatusBar", number);
+}
+
+QString DesktopHarness::pathBar() const
+{
+    return panelText(*window_, "Path", 1);
+}
+
+int DesktopHarness::progress() const
+{
+    return window_->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value();
+}
+
+bool DesktopHarness::ticked(int box) const
+{
+    return window_->findChild<QCheckBox *>(QStringLiteral("Check1_%1").arg(box))->isChecked();
+}
+
+QString DesktopHarness::reasonText() const
+{
+    return window_->ReasonText();
+}
+
+QPushButton *DesktopHarness::applyButton() const
+{
+    return window_->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+}
+
+QPushButton *DesktopHarness::command1() const
+{
+    return window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/UserSettingsStore.h"
+#include "shell/gui/DesktopSession.h"
+#include "shell/gui/frmUpdateMe.h"
+#include "support/TestDoubles.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+// The program with its real window, started as from a temporary program folder with a private
+// settings folder; only the message box answers and the program start are doubles.
+class DesktopHarness {
+public:
+    explicit DesktopHarness(frmUpdateMe *window = nullptr);
+    ~DesktopHarness();
+
+    QString programFolder() const;
+    QString dataFileBesideProgram() const;
+    // Builds the demo data file at a path (beside the program by default).
+    QString createDemoFile(const QString &path = QString()) const;
+    void setDataPathSetting(const QString &path) const;
+    QString settingsFile() const;
+
+    bool start();
+
+    frmUpdateMe &window() { return *window_; }
+    PatchProgram &program() { return session_->program(); }
+    DesktopSession &session() { return *session_; }
+
+    QString statusPanel(int number) const;
+    QString pathBar() const;
+    int progress() const;
+    bool ticked(int box) const;
+    QString reasonText() const;
+    QPushButton *applyButton() const;
+    QPushButton *command1() const;
+
+    RecordingMessageBox messageBox;
+    RecordingProgramStarter starter;
+
+private:
+    QTemporaryDir programDir_;
+    QTemporaryDir configDir_;
+    UserSettingsStore settings_;
+    std::unique_ptr<frmUpdateMe> ownWindow_;
+    frmUpdateMe *window_;
+    std::unique_ptr<DesktopSession> session_;
+};

@@ -1,0 +1,137 @@
+// Apply from the real window: the whole patch, the completion report and the Done state.
+#include "support/DataFixture.h"
+#include "support/DesktopHarness.h"
+
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+
+const QString Description = QStringLiteral(
+    "The patch will modify probabilities for Burkholderia pseudomallei in the Quanta QD Plus System "
+    "and will update taxonomy and notes in multiple Quanta systems.\r\n");
+const QList<int> ApplyProgress = {10, 25, 32, 38, 46, 49, 55, 57, 58, 59, 61, 62, 65, 71,
+                                  73, 75, 79, 80, 80, 90, 100};
+
+// Records each progress value with what the bar showed right after it was set; optionally
+// fails the first status text, as a broken control would.
+class WatchedWindow : public frmUpdateMe {
+public:
+    void SetProgress(qint16 value) override
+    {
+        frmUpdateMe::SetProgress(value);
+        const auto *bar = findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        shown.append(bar->value());
+        set.append(value);
+    }
+    void SetStatusText(const QString &text) override
+    {
+        if (failFirstStatus) {
+            failFirstStatus = false;
+            throw RunError(-2147024809, QStringLiteral("The parameter is incorrect."));
+        }
+        frmUpdateMe::SetStatusText(text);
+    }
+    QList<int> set;
+    QList<int> shown;
+    bool failFirstStatus = false;
+};
+
+int historyRows(const QString &path)
+{
+    return DataFixture::value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
+}
+
+} // namespace
+
+class TestApply : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applyPatchesAndShowsDone_data();
+    void applyPatchesAndShowsDone();
+    void keysPressTheButtons();
+};
+
+void TestApply::applyPatchesAndShowsDone_data()
+{
+    QTest::addColumn<QString>("change");          // SQL applied to the demo file first
+    QTest::addColumn<bool>("failAtStartUp");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<QStringList>("errorPlaces");
+    QTest::addColumn<QList<int>>("progress");
+
+    QTest::newRow("clean run") << "" << false << true << QStringList{} << ApplyProgress;
+    QTest::newRow("script failure") << "DELETE FROM QDBASE WHERE ID = 62;" << false << false
+                                    << QStringList{"Patch Failed to update ORVA Quanta QD Database"}
+                                    << QList<int>{10, 80, 90, 100};
+    QTest::newRow("error at start-up, then a clean run")
+        << "" << true << false << QStringList{"Main Start Up"} << ApplyProgress;
+}
+
+void TestApply::applyPatchesAndShowsDone()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, failAtStartUp);
+    QFETCH(bool, applied);
+    QFETCH(QStringList, errorPlaces);
+    QFETCH(QList<int>, progress);
+    WatchedWindow window;
+    window.failFirstStatus = failAtStartUp;
+    DesktopHarness harness(&window);
+    const QString path = harness.createDemoFile();
+    if (!change.isEmpty())
+        DataFixture::execute(path, change);
+    QVERIFY(harness.start());
+
+    QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
+
+    QCOMPARE(window.set, progress);
+    QCOMPARE(window.shown, progress); // each value on the bar as soon as it was set
+    QCOMPARE(harness.progress(), 100);
+    QVERIFY(!harness.applyButton()->isEnabled());
+    QCOMPARE(harness.command1()->text(), QStringLiteral("&Exit"));
+    QCOMPARE(harness.command1()->toolTip(), QStringLiteral("Exit Patch"));
+    QCOMPARE(harness.ticked(1), applied);
+    QCOMPARE(harness.statusPanel(1), applied ? QStringLiteral("Done!") : QStringLiteral("Error in Orva Patch"));
+    QCOMPARE(harness.reasonText(), Description + (applied ? QStringLiteral("\r\nPatch applied successfully.")
+                                                          : QStringLiteral("\r\nPatch was not applied.")));
+    QStringList places;
+    for (const auto &box : harness.messageBox.shown)
+        places.append(box.text.section(QStringLiteral("\r\n"), 1));
+    QCOMPARE(places, errorPlaces);
+    QCOMPARE(harness.program().dataFile(), nullptr); // closed by the completion report
+
+    // The history row is written whatever the script did; the script's own work only without failure.
+    QCOMPARE(historyRows(path), 1);
+    QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT MLF FROM QDBASE WHERE ID = 62")).toDouble() == 0.282907,
+             change.isEmpty());
+
+    // A second Apply cannot happen.
+    QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
+    QCOMPARE(window.set.size(), progress.size());
+    QCOMPARE(historyRows(path), 1);
+    QVERIFY(window.isVisible());
+}
+
+void TestApply::keysPressTheButtons()
+{
+    DesktopHarness harness;
+    const QString path = harness.createDemoFile();
+    QVERIFY(harness.start());
+
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
+    QCOMPARE(harness.progress(), 100);
+    QCOMPARE(historyRows(path), 1);
+    QVERIFY(harness.window().isVisible());
+
+    harness.messageBox.answers = {MsgAnswer::No};
+    QTest::keyClick(&harness.window(), Qt::Key_Escape);
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text, QStringLiteral("Would you like to start ORVA now?"));
+    QVERIFY(!harness.window().isVisible());
+    QVERIFY(harness.starter.started.isEmpty());
+}
+
+QTEST_MAIN(TestApply)
+#include "tst_apply.moc"

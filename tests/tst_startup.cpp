@@ -1,0 +1,226 @@
+// Start-up in the real window: where the data file is looked for, what the window then shows,
+// the start-up failure paths, Cancel and Exit, and the error report's message.
+#include "shell/ErrorReport.h"
+#include "shell/MessageBox.h"
+#include "support/DataFixture.h"
+#include "support/DesktopHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString NotFoundMessage = QStringLiteral(
+    "ORVA Patch failed to locate the ORVAData.mdb data file at %1 ... the patch cannot update ORVA.\r\n"
+    "Please be sure that ORVA is installed on this computer and the patch EXE is copied to the folder that "
+    "contains the ORVA.EXE file. If you continue to experience problems, contact Kestrun Technical Service.");
+
+// A window whose status bar fails once, as a broken control would.
+class FailingStatusWindow : public frmUpdateMe {
+public:
+    void SetStatusText(const QString &text) override
+    {
+        if (failNext) {
+            failNext = false;
+            throw RunError(-2147024809, QStringLiteral("The parameter is incorrect."));
+        }
+        frmUpdateMe::SetStatusText(text);
+    }
+    bool failNext = true;
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void locatesTheDataFile_data();
+    void locatesTheDataFile();
+    void failureAfterTheWindowIsShown();
+    void unreadableSettingsAreReported();
+    void cancelClosesWithoutQuestion();
+    void exitOffersToStartTheMainApplication_data();
+    void exitOffersToStartTheMainApplication();
+    void errorMessageFormat_data();
+    void errorMessageFormat();
+};
+
+void TestStartup::locatesTheDataFile_data()
+{
+    QTest::addColumn<bool>("beside");        // a data file beside the program
+    QTest::addColumn<QString>("setting");    // "file": names an existing data file elsewhere
+    QTest::addColumn<QString>("opened");     // "beside", "setting" or "" (none)
+
+    QTest::newRow("beside the program") << true << "" << "beside";
+    QTest::newRow("beside the program, setting ignored") << true << "file" << "beside";
+    QTest::newRow("second attempt at the setting") << false << "file" << "setting";
+    QTest::newRow("neither, no setting") << false << "" << "";
+    QTest::newRow("neither, setting names a missing file") << false << "missing" << "";
+}
+
+void TestStartup::locatesTheDataFile()
+{
+    QFETCH(bool, beside);
+    QFETCH(QString, setting);
+    QFETCH(QString, opened);
+    DesktopHarness harness;
+    DataFixture elsewhere;
+    if (beside)
+        harness.createDemoFile();
+    QString settingValue;
+    if (setting == QLatin1String("file"))
+        settingValue = elsewhere.createDemo();
+    else if (setting == QLatin1String("missing"))
+        settingValue = QDir(elsewhere.folder()).filePath(QStringLiteral("ORVAData.mdb"));
+    if (!settingValue.isEmpty())
+        harness.setDataPathSetting(settingValue);
+
+    const bool started = harness.start();
+    QCOMPARE(started, !opened.isEmpty());
+    QVERIFY(harness.window().isVisible());
+    QCOMPARE(harness.ticked(0), started);
+    QVERIFY(!harness.ticked(1));
+    QVERIFY(!harness.program().ErrorFlag());
+    if (started) {
+        QVERIFY(harness.messageBox.shown.isEmpty());
+        QCOMPARE(harness.statusPanel(1), QStringLiteral("Click Apply to apply the patch."));
+        QCOMPARE(harness.statusPanel(2), QStringLiteral("Ver: 1.0.771 "));
+        const QString path = opened == QLatin1String("beside") ? harness.dataFileBesideProgram() : settingValue;
+        QCOMPARE(harness.pathBar(), QStringLiteral("Database path: ") + path);
+        QCOMPARE(harness.program().dataFile()->DataPath(), path);
+        QVERIFY(harness.program().dataFile()->IsOpen());
+        return;
+    }
+    // One message naming the program folder; the path bar names the path last tried.
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text, NotFoundMessage.arg(harness.programFolder()));
+    QCOMPARE(harness.messageBox.shown.first().title, QStringLiteral("ORVA Patch 0613"));
+    QCOMPARE(harness.messageBox.shown.first().style, MsgStyle::OkOnly);
+    QCOMPARE(harness.pathBar(), QStringLiteral("Database path: ") + settingValue);
+    QVERIFY(!QFileInfo::exists(harness.dataFileBesideProgram()));
+    QVERIFY(settingValue.isEmpty() || !QFileInfo::exists(settingValue));
+}
+
+void TestStartup::failureAfterTheWindowIsShown()
+{
+    FailingStatusWindow window;
+    DesktopHarness harness(&window);
+    harness.createDemoFile();
+
+    QVERIFY(harness.start());
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text,
+             QStringLiteral("Error : -2147024809 The parameter is incorrect.\r\nMain Start Up"));
+    QCOMPARE(harness.messageBox.shown.first().style, MsgStyle::Critical);
+    QVERIFY(harness.program().ErrorFlag());
+    QVERIFY(window.isVisible());
+    QVERIFY(harness.ticked(0)); // ticked before the failing step
+    QCOMPARE(harness.statusPanel(1), QString());
+}
+
+void TestStartup::unreadableSettingsAreReported()
+{
+    DesktopHarness harness;
+    harness.createDemoFile();
+    QVERIFY(QDir().mkpath(harness.settingsFile())); // a folder where the settings file belongs
+
+    QVERIFY(harness.start());
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text, QStringLiteral("Error : 75 Path/File access error\r\nMain Start Up"));
+    QVERIFY(harness.window().isVisible());
+    QVERIFY(!harness.ticked(0));
+    QCOMPARE(harness.program().dataFile(), nullptr);
+}
+
+void TestStartup::cancelClosesWithoutQuestion()
+{
+    DesktopHarness harness;
+    const QString path = harness.createDemoFile();
+    const auto before = DataFixture::dump(path);
+    QVERIFY(harness.start());
+
+    QTest::mouseClick(harness.command1(), Qt::LeftButton);
+    QVERIFY(!harness.window().isVisible());
+    QVERIFY(harness.messageBox.shown.isEmpty());
+    QVERIFY(harness.starter.started.isEmpty());
+    QCOMPARE(DataFixture::dump(path), before);
+}
+
+void TestStartup::exitOffersToStartTheMainApplication_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("startFails");
+    QTest::addColumn<QStringList>("started");
+    QTest::addColumn<QStringList>("furtherBoxes");
+
+    QTest::newRow("yes") << MsgAnswer::Yes << false << QStringList{"ORVA.exe"} << QStringList{};
+    QTest::newRow("no") << MsgAnswer::No << false << QStringList{} << QStringList{};
+    QTest::newRow("yes, but it cannot be started")
+        << MsgAnswer::Yes << true << QStringList{}
+        << QStringList{"Could not find ORVA... please select from your Program Files menu"};
+}
+
+void TestStartup::exitOffersToStartTheMainApplication()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, startFails);
+    QFETCH(QStringList, started);
+    QFETCH(QStringList, furtherBoxes);
+    DesktopHarness harness;
+    harness.createDemoFile();
+    QVERIFY(harness.start());
+    QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
+    QCOMPARE(harness.command1()->text(), QStringLiteral("&Exit"));
+    harness.messageBox.answers = {answer};
+    harness.starter.fail = startFails;
+
+    QTest::mouseClick(harness.command1(), Qt::LeftButton);
+    QVERIFY(!harness.window().isVisible());
+    QCOMPARE(harness.starter.started, started);
+    if (!started.isEmpty())
+        QCOMPARE(harness.starter.windowStyles, QList<int>{2});
+    QCOMPARE(harness.messageBox.shown.size(), 1 + furtherBoxes.size());
+    const auto &question = harness.messageBox.shown.first();
+    QCOMPARE(question.text, QStringLiteral("Would you like to start ORVA now?"));
+    QCOMPARE(question.title, QStringLiteral("ORVA Update"));
+    QCOMPARE(question.style, MsgStyle::YesNo);
+    if (!furtherBoxes.isEmpty()) {
+        QCOMPARE(harness.messageBox.shown.at(1).text, furtherBoxes.first());
+        QCOMPARE(harness.messageBox.shown.at(1).style, MsgStyle::OkOnly);
+        QCOMPARE(harness.messageBox.shown.at(1).title, QStringLiteral("ORVA Patch 0613"));
+        QVERIFY(!harness.program().ErrorFlag());
+    }
+}
+
+void TestStartup::errorMessageFormat_data()
+{
+    QTest::addColumn<qint32>("number");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("positive") << 3021 << "No current record." << "Error : 3021 No current record.\r\nWrite to Update";
+    QTest::newRow("negative") << qint32(0x80040E37) << "No table." << "Error : -2147217865 No table.\r\nWrite to Update";
+    QTest::newRow("empty description") << 94 << "" << "Error : 94 \r\nWrite to Update";
+}
+
+void TestStartup::errorMessageFormat()
+{
+    QFETCH(qint32, number);
+    QFETCH(QString, description);
+    QFETCH(QString, message);
+    RecordingMessageBox box;
+    ErrorReport report(box, QStringLiteral("ORVA Patch 0613"));
+    QVERIFY(!report.ErrorFlag());
+    report.ErrReport(RunError(number, description), QStringLiteral("Write to Update"));
+    report.ErrReport(RunError(number, description), QStringLiteral("Write to Update"));
+    QVERIFY(report.ErrorFlag());
+    QCOMPARE(box.shown.size(), 2);
+    QCOMPARE(box.shown.first().text, message);
+    QCOMPARE(box.shown.first().style, MsgStyle::Critical);
+    QCOMPARE(box.shown.first().title, QStringLiteral("ORVA Patch 0613"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

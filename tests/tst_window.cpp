@@ -1,0 +1,474 @@
+#include "shell/RunError.h"
+#include "shell/gui/QtMessageBox.h"
+#include "shell/gui/QtProgramStarter.h"
+#include "shell/gui/frmUpdateMe.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString Title = QStringLiteral("ORVA Patch 0613");
+const QString Description =
+    QStringLiteral("The patch will modify probabilities.\r\nIt will update taxonomy.\r\n");
+
+// Twips to pixels at the window's logical resolution.
+int px(const QWidget &window, int twips, bool vertical = false)
+{
+    const int dpi = vertical ? window.logicalDpiY() : window.logicalDpiX();
+    return qRound(twips * dpi / 1440.0);
+}
+
+QLabel *panel(const frmUpdateMe &w, const char *bar, int number)
+{
+    const auto *panels = w.findChild<PanelBar *>(QLatin1String(bar));
+    return panels ? panels->panel(number) : nullptr;
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsSitAtTheirTwipsPositions_data();
+    void controlsSitAtTheirTwipsPositions();
+    void designTimeTexts_data();
+    void designTimeTexts();
+    void fontsAndColours();
+    void showPutsTitleDescriptionAndCaptionInPlace();
+    void statusPanels_data();
+    void statusPanels();
+    void setProgress_data();
+    void setProgress();
+    void keys_data();
+    void keys();
+    void tabVisitsOnlyTheButtonsInOrder();
+    void checkBoxesCannotBeTickedByTheUser_data();
+    void checkBoxesCannotBeTickedByTheUser();
+    void closeDoesNotPressCommand1();
+    void startingAMissingProgramFails();
+    void messageBoxStyles_data();
+    void messageBoxStyles();
+};
+
+void TestWindow::controlsSitAtTheirTwipsPositions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips"); // left, top, width, height; inside Frame1 for Check1
+
+    QTest::newRow("lblTitle") << "lblTitle" << QRect(0, 30, 6135, 465);
+    QTest::newRow("cmdOK") << "cmdOK" << QRect(4920, 600, 1095, 405);
+    QTest::newRow("Command1") << "Command1" << QRect(4920, 1080, 1095, 405);
+    QTest::newRow("Frame1") << "Frame1" << QRect(120, 600, 4275, 1035);
+    QTest::newRow("Check1(0)") << "Check1_0" << QRect(240, 360, 1935, 225);
+    QTest::newRow("Check1(1)") << "Check1_1" << QRect(240, 660, 1935, 225);
+    QTest::newRow("lblreason") << "lblreason" << QRect(120, 1830, 5925, 975);
+    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(60, 2880, 6045, 165);
+    QTest::newRow("Path") << "Path" << QRect(0, 3756, 6144, 348);
+    QTest::newRow("StatusBar") << "StatusBar" << QRect(0, 4104, 6144, 348);
+}
+
+void TestWindow::controlsSitAtTheirTwipsPositions()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+
+    frmUpdateMe w;
+    const QWidget *control = w.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(),
+             QRect(px(w, twips.left()), px(w, twips.top(), true), px(w, twips.width()),
+                   px(w, twips.height(), true)));
+    // The client area is fixed.
+    QCOMPARE(w.minimumSize(), QSize(px(w, 6144), px(w, 4452, true)));
+    QCOMPARE(w.maximumSize(), w.minimumSize());
+}
+
+void TestWindow::designTimeTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("Apply caption") << "cmdOK" << QByteArray("text") << QVariant("&Apply");
+    QTest::newRow("Apply tooltip")
+        << "cmdOK" << QByteArray("toolTip") << QVariant("Click to apply the patch");
+    QTest::newRow("Apply is the default") << "cmdOK" << QByteArray("default") << QVariant(true);
+    QTest::newRow("Cancel caption") << "Command1" << QByteArray("text") << QVariant("&Cancel");
+    QTest::newRow("Cancel tooltip")
+        << "Command1" << QByteArray("toolTip") << QVariant("Click to cancel and abort the patch");
+    QTest::newRow("frame caption") << "Frame1" << QByteArray("title") << QVariant("Progress.. ");
+    QTest::newRow("connected caption")
+        << "Check1_0" << QByteArray("text") << QVariant("Connected to ORVA");
+    QTest::newRow("connected unticked") << "Check1_0" << QByteArray("checked") << QVariant(false);
+    QTest::newRow("applied caption")
+        << "Check1_1" << QByteArray("text") << QVariant("Applied the Patch");
+    QTest::newRow("applied unticked") << "Check1_1" << QByteArray("checked") << QVariant(false);
+    QTest::newRow("progress minimum") << "ProgressBar1" << QByteArray("minimum") << QVariant(0);
+    QTest::newRow("progress maximum") << "ProgressBar1" << QByteArray("maximum") << QVariant(100);
+    QTest::newRow("progress starts at 0") << "ProgressBar1" << QByteArray("value") << QVariant(0);
+    QTest::newRow("progress without text")
+        << "ProgressBar1" << QByteArray("textVisible") << QVariant(false);
+    QTest::newRow("description wraps") << "lblreason" << QByteArray("wordWrap") << QVariant(true);
+}
+
+void TestWindow::designTimeTexts()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+
+    frmUpdateMe w;
+    const QObject *control = w.findChild<QObject *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->property(property.constData()), expected);
+}
+
+void TestWindow::fontsAndColours()
+{
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    auto *title = w.findChild<QLabel *>(QStringLiteral("lblTitle"));
+    auto *reason = w.findChild<QLabel *>(QStringLiteral("lblreason"));
+    QVERIFY(title && reason);
+
+    QCOMPARE(title->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(title->font().pointSizeF(), 12.0);
+    QVERIFY(title->font().bold());
+    QVERIFY(title->font().italic());
+    QCOMPARE(reason->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(reason->font().pointSizeF(), 8.4);
+    QVERIFY(!reason->font().bold());
+    QVERIFY(!reason->font().italic());
+    QCOMPARE(reason->alignment(), Qt::AlignLeft | Qt::AlignTop);
+
+    // What is painted: a white title strip with dark blue letters, and the grey rule.
+    const QImage window = w.grab().toImage();
+    const qreal ratio = window.devicePixelRatio();
+    // The colour in the middle of a window pixel, whatever the device pixel ratio.
+    const auto colourAt = [&](int x, int y) {
+        return window.pixelColor(int((x + 0.5) * ratio), int((y + 0.5) * ratio));
+    };
+    const QRect strip = title->geometry();
+    QCOMPARE(colourAt(strip.right() - 1, strip.bottom() - 1), QColor(255, 255, 255));
+    bool darkBlue = false;
+    for (int y = strip.top(); y <= strip.bottom() && !darkBlue; ++y)
+        for (int x = strip.left(); x <= strip.right() && !darkBlue; ++x)
+            darkBlue = colourAt(x, y) == QColor(0, 0, 192);
+    QVERIFY(darkBlue);
+    const int lineY = px(w, 1740, true);
+    for (int x : {px(w, 120), w.width() / 2, w.width() - 1})
+        QCOMPARE(colourAt(x, lineY), QColor(128, 128, 128));
+    QCOMPARE(w.windowIcon().availableSizes().value(0), QSize(32, 32));
+}
+
+void TestWindow::showPutsTitleDescriptionAndCaptionInPlace()
+{
+    frmUpdateMe w;
+    QVERIFY(!w.isVisible());
+    w.Show(Title, Description);
+
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isModal());
+    QVERIFY(!w.parentWidget());
+    QCOMPARE(w.windowTitle(), QStringLiteral("ORVA(tm) - Electronic Quanta Compendium "));
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblTitle"))->text(),
+             QStringLiteral(" ORVA Patch 0613"));
+    // CR LF stays in the text; the label shows it as a line break.
+    QCOMPARE(w.ReasonText(), Description);
+    const QString shown = w.findChild<QLabel *>(QStringLiteral("lblreason"))->text();
+    QCOMPARE(shown.split(QLatin1Char('\n')),
+             QStringList({QStringLiteral("The patch will modify probabilities."),
+                          QStringLiteral("It will update taxonomy."), QString()}));
+
+    const QString outcome = w.ReasonText() + QStringLiteral("\r\nPatch applied successfully.");
+    w.SetReasonText(outcome);
+    QCOMPARE(w.ReasonText(), outcome);
+    QVERIFY(w.findChild<QLabel *>(QStringLiteral("lblreason"))
+                ->text()
+                .endsWith(QStringLiteral("taxonomy.\n\nPatch applied successfully.")));
+}
+
+void TestWindow::statusPanels_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("this program's version") << QStringLiteral("Ver: 1.0.771 ");
+    QTest::newRow("a version wider than the minimum")
+        << QStringLiteral("Ver: 12345.67890.12345 (test build) ");
+}
+
+void TestWindow::statusPanels()
+{
+    QFETCH(QString, version);
+
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    w.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
+    w.SetVersionText(version);
+    w.SetPathText(QStringLiteral("C:\\Program Files\\ORVA\\ORVAData.mdb"));
+
+    QLabel *status = panel(w, "StatusBar", 1);
+    QLabel *versionPanel = panel(w, "StatusBar", 2);
+    QLabel *date = panel(w, "StatusBar", 3);
+    QLabel *path = panel(w, "Path", 1);
+    QVERIFY(status && versionPanel && date && path);
+    QVERIFY(!panel(w, "StatusBar", 4));
+    QVERIFY(!panel(w, "Path", 2));
+
+    QCOMPARE(status->text(), QStringLiteral("Click Apply to apply the patch."));
+    QCOMPARE(versionPanel->text(), version);
+    QCOMPARE(date->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    QCOMPARE(path->text(), QStringLiteral("Database path: C:\\Program Files\\ORVA\\ORVAData.mdb"));
+
+    const int barWidth = w.width();
+    // Left to right: the stretching status text, the version fitted to its text, the date.
+    QCOMPARE(status->x(), 0);
+    QVERIFY(status->geometry().right() < versionPanel->x());
+    QVERIFY(versionPanel->geometry().right() < date->x());
+    QCOMPARE(date->geometry().right(), barWidth - 1);
+    QCOMPARE(date->width(), px(w, 1000));
+    QVERIFY(versionPanel->width() >= px(w, 800));
+    QVERIFY(versionPanel->contentsRect().width()
+            >= versionPanel->fontMetrics().horizontalAdvance(version));
+    QVERIFY(status->width() >= px(w, 800));
+    QVERIFY(versionPanel->x() - status->geometry().right() <= 3);
+    QVERIFY(date->x() - versionPanel->geometry().right() <= 3);
+    QCOMPARE(path->x(), 0);
+    QCOMPARE(path->geometry().right(), barWidth - 1);
+}
+
+void TestWindow::setProgress_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("0") << 0 << true;
+    QTest::newRow("25") << 25 << true;
+    QTest::newRow("100") << 100 << true;
+    QTest::newRow("-1") << -1 << false;
+    QTest::newRow("101") << 101 << false;
+    QTest::newRow("32767") << 32767 << false;
+    QTest::newRow("-32768") << -32768 << false;
+}
+
+void TestWindow::setProgress()
+{
+    QFETCH(int, value);
+    QFETCH(bool, valid);
+
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    QVERIFY(bar);
+    w.SetProgress(40);
+
+    try {
+        w.SetProgress(qint16(value));
+        QVERIFY(valid);
+        QCOMPARE(bar->value(), value);
+    } catch (const RunError &error) {
+        QVERIFY(!valid);
+        QCOMPARE(error.number(), ErrNo::InvalidPropertyValue);
+        QCOMPARE(error.description(), QStringLiteral("Invalid property value"));
+        QCOMPARE(bar->value(), 40);
+    }
+}
+
+void TestWindow::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("applyEnabled");
+    QTest::addColumn<QString>("command1Caption");
+    QTest::addColumn<int>("applyClicks");
+    QTest::addColumn<int>("command1Clicks");
+
+    const Qt::KeyboardModifiers none;
+    const QString cancel = QStringLiteral("&Cancel");
+    const QString exit = QStringLiteral("&Exit");
+    QTest::newRow("Enter presses Apply") << int(Qt::Key_Return) << none << true << cancel << 1 << 0;
+    QTest::newRow("keypad Enter presses Apply")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true << cancel << 1
+        << 0;
+    QTest::newRow("Enter with Apply disabled presses the focused Exit")
+        << int(Qt::Key_Return) << none << false << exit << 0 << 1;
+    QTest::newRow("Esc presses Cancel") << int(Qt::Key_Escape) << none << true << cancel << 0 << 1;
+    QTest::newRow("Esc presses Exit") << int(Qt::Key_Escape) << none << false << exit << 0 << 1;
+    QTest::newRow("Alt+C presses Cancel")
+        << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::AltModifier) << true << cancel << 0 << 1;
+    QTest::newRow("Alt+E presses Exit")
+        << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::AltModifier) << false << exit << 0 << 1;
+    QTest::newRow("Alt+A presses Apply")
+        << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << true << cancel << 1 << 0;
+    QTest::newRow("Alt+A with Apply disabled")
+        << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << false << exit << 0 << 0;
+}
+
+void TestWindow::keys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, applyEnabled);
+    QFETCH(QString, command1Caption);
+    QFETCH(int, applyClicks);
+    QFETCH(int, command1Clicks);
+
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SetApplyEnabled(applyEnabled);
+    w.SetCommand1Caption(command1Caption);
+    QSignalSpy applyClicked(&w, &frmUpdateMe::cmdOKClicked);
+    QSignalSpy command1Clicked(&w, &frmUpdateMe::command1Clicked);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    // An access key shows the button pressed for a moment before it clicks.
+    const auto *apply = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    const auto *command1 = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+    QTRY_VERIFY(!apply->isDown() && !command1->isDown());
+
+    QCOMPARE(applyClicked.count(), applyClicks);
+    QCOMPARE(command1Clicked.count(), command1Clicks);
+    // Only the program's handlers close the window; a key never hides it by itself.
+    QVERIFY(w.isVisible());
+}
+
+void TestWindow::tabVisitsOnlyTheButtonsInOrder()
+{
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, QStringList({"cmdOK", "Command1", "cmdOK", "Command1"}));
+}
+
+void TestWindow::checkBoxesCannotBeTickedByTheUser_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("Connected to ORVA, unticked") << int(PatchView::ConnectedBox) << 0;
+    QTest::newRow("Connected to ORVA, ticked") << int(PatchView::ConnectedBox) << 1;
+    QTest::newRow("Applied the Patch, unticked") << int(PatchView::AppliedBox) << 0;
+    QTest::newRow("Applied the Patch, ticked") << int(PatchView::AppliedBox) << 1;
+}
+
+void TestWindow::checkBoxesCannotBeTickedByTheUser()
+{
+    QFETCH(int, index);
+    QFETCH(int, value);
+
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *box = w.findChild<QCheckBox *>(QStringLiteral("Check1_%1").arg(index));
+    QVERIFY(box);
+    w.SetCheck(index, value);
+    QCOMPARE(box->isChecked(), value == 1);
+
+    // Clicks go through the window, the way a user's do.
+    const QPoint onBox = box->mapTo(&w, box->rect().center());
+    const QPoint onIndicator = box->mapTo(&w, QPoint(box->height() / 2, box->height() / 2));
+    for (const QPoint &at : {onBox, onIndicator}) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(box->isChecked(), value == 1);
+    }
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindow::closeDoesNotPressCommand1()
+{
+    frmUpdateMe w;
+    w.Show(Title, Description);
+    QSignalSpy command1(&w, &frmUpdateMe::command1Clicked);
+
+    w.Close();
+
+    QVERIFY(!w.isVisible());
+    QCOMPARE(command1.count(), 0);
+}
+
+void TestWindow::startingAMissingProgramFails()
+{
+    QtProgramStarter starter;
+    try {
+        starter.start(QStringLiteral("orva-no-such-program-0613.exe"), WindowStyle::MinimizedFocus);
+        QFAIL("a missing program started");
+    } catch (const RunError &error) {
+        QCOMPARE(error.number(), ErrNo::FileNotFound);
+        QCOMPARE(error.description(), QStringLiteral("File not found"));
+    }
+}
+
+void TestWindow::messageBoxStyles_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("OK only") << MsgStyle::OkOnly << int(Qt::Key_Return) << int(QMessageBox::NoIcon)
+                             << QMessageBox::StandardButtons(QMessageBox::Ok) << MsgAnswer::Ok;
+    QTest::newRow("Yes and No: Enter answers Yes")
+        << MsgStyle::YesNo << int(Qt::Key_Return) << int(QMessageBox::NoIcon)
+        << (QMessageBox::Yes | QMessageBox::No) << MsgAnswer::Yes;
+    QTest::newRow("Yes and No: Esc answers No")
+        << MsgStyle::YesNo << int(Qt::Key_Escape) << int(QMessageBox::NoIcon)
+        << (QMessageBox::Yes | QMessageBox::No) << MsgAnswer::No;
+    QTest::newRow("critical") << MsgStyle::Critical << int(Qt::Key_Return)
+                              << int(QMessageBox::Critical)
+                              << QMessageBox::StandardButtons(QMessageBox::Ok) << MsgAnswer::Ok;
+}
+
+void TestWindow::messageBoxStyles()
+{
+    QFETCH(int, style);
+    QFETCH(int, key);
+    QFETCH(int, icon);
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(int, answer);
+
+    QString seenTitle;
+    QString seenText;
+    int seenIcon = -1;
+    QMessageBox::StandardButtons seenButtons;
+    // Answers the box once its modal loop runs, as a user would.
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenIcon = box->icon();
+        seenButtons = box->standardButtons();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+
+    QtMessageBox messageBox;
+    const int pressed = messageBox.show(QStringLiteral("First line\r\nSecond line"),
+                                        QStringLiteral("ORVA Update"), style);
+
+    QCOMPARE(seenTitle, QStringLiteral("ORVA Update"));
+    QCOMPARE(seenText, QStringLiteral("First line\nSecond line"));
+    QCOMPARE(seenIcon, icon);
+    QCOMPARE(seenButtons, buttons);
+    QCOMPARE(pressed, answer);
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
