@@ -20,6 +20,21 @@ TaxonID trapped(EditSession &session, const QString &place, Body body)
     }
 }
 
+// Sets the note of the note row with that ID to what compose makes of the present one.
+// The ID read back from the row, or NoTaxon when the taxon has no note row.
+template <typename Compose>
+TaxonID rewriteNote(EditSession &session, const QString &notesTable, TaxonID id, Compose compose)
+{
+    auto notes = session.file().OpenQuery(selectById(notesTable, id));
+    if (notes->Eof())
+        return NoTaxon;
+    const TaxonID found = toTaxonID(notes->Field(Id));
+    notes->SetField(NoteComment, compose(notes->Field(NoteComment)));
+    notes->Update();
+    notes->Close();
+    return found;
+}
+
 } // namespace
 
 void CloseRecordset(std::unique_ptr<Recordset> &recordset)
@@ -57,14 +72,10 @@ TaxonID RenameTaxon(EditSession &session, const QString &oldName, const QString 
         }
         // The new name is stored before the note is touched, so a failure below keeps it.
         if (addDesignation && id > NoTaxon) {
-            auto notes = session.file().OpenQuery(selectById(notesTableOf(taxaTable), id));
-            if (!notes->Eof()) {
+            rewriteNote(session, notesTableOf(taxaTable), id, [&](const QVariant &present) {
                 // An empty (Null) note still gets the sentence rather than losing it.
-                const QString designation = QStringLiteral("Previously designated as ") + oldName + QStringLiteral(". ");
-                notes->SetField(NoteComment, designation + notes->Field(NoteComment).toString());
-                notes->Update();
-                notes->Close();
-            }
+                return QStringLiteral("Previously designated as ") + oldName + QStringLiteral(". ") + present.toString();
+            });
         }
         return id;
     });
@@ -75,14 +86,6 @@ TaxonID ReplaceTaxonNote(EditSession &session, TaxonID id, const QString &note, 
     if (id <= NoTaxon)
         return NoTaxon;
     return trapped(session, QStringLiteral("Error changing taxon note to ") + note, [&] {
-        TaxonID written = NoTaxon;
-        auto notes = session.file().OpenQuery(selectById(notesTable, id));
-        if (!notes->Eof()) {
-            written = toTaxonID(notes->Field(Id));
-            notes->SetField(NoteComment, note);
-            notes->Update();
-            notes->Close();
-        }
-        return written;
+        return rewriteNote(session, notesTable, id, [&](const QVariant &) { return note; });
     });
 }

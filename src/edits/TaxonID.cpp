@@ -1,5 +1,6 @@
 #include "edits/TaxonID.h"
 
+#include "datafile/ValueConversion.h"
 #include "shell/RunError.h"
 
 #include <cmath>
@@ -7,12 +8,7 @@
 
 TaxonID toTaxonID(const QVariant &value)
 {
-    if (value.isNull())
-        throw RunError(ErrNo::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        throw RunError(ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+    const double number = numberFrom(value);
     // Whole numbers round half to even, as the platform's integer conversion does.
     const double rounded = std::nearbyint(number);
     if (!(rounded >= std::numeric_limits<TaxonID>::min() && rounded <= std::numeric_limits<TaxonID>::max()))

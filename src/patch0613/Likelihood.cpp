@@ -1,7 +1,7 @@
 #include "patch0613/Likelihood.h"
 
 #include "datafile/Recordset.h"
-#include "shell/RunError.h"
+#include "datafile/ValueConversion.h"
 
 #include <QLocale>
 
@@ -14,13 +14,7 @@ double ComputeLikelihood(const Recordset &taxon)
 {
     double likelihood = 1.0;
     for (int position = FirstTestColumn; position <= LastTestColumn; ++position) {
-        const QVariant value = taxon.FieldAt(position);
-        if (value.isNull())
-            throw RunError(ErrNo::InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
-        bool ok = false;
-        const double percent = value.toDouble(&ok);
-        if (!ok)
-            throw RunError(ErrNo::TypeMismatch, QStringLiteral("Type mismatch"));
+        const double percent = numberFrom(taxon.FieldAt(position));
         if (percent > 50)
             likelihood = (likelihood * percent) / 100;
         else

@@ -39,3 +39,9 @@ inline constexpr qint32 NoValueGiven = qint32(0x80040E10);    // unknown column 
 inline constexpr qint32 NoSuchTable = qint32(0x80040E37);     // table or query not found
 inline constexpr qint32 RowNotLocated = qint32(0x80040E38);   // row changed or gone since read
 } // namespace ErrNo
+
+// A control was handed a value it cannot take.
+inline RunError invalidPropertyValue()
+{
+    return RunError(ErrNo::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+}

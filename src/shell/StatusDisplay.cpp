@@ -5,5 +5,5 @@
 void requireProgressValue(qint16 value)
 {
     if (value < 0 || value > 100)
-        throw RunError(ErrNo::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw invalidPropertyValue();
 }

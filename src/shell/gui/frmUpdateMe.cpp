@@ -227,8 +227,7 @@ void frmUpdateMe::SetPathText(const QString &path)
 
 void frmUpdateMe::SetProgress(qint16 value)
 {
-    if (value < progressBar1_->minimum() || value > progressBar1_->maximum())
-        throw RunError(ErrNo::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+    requireProgressValue(value);
     progressBar1_->setValue(value);
     // The patch runs without returning to the event loop, so paint the bar now.
     progressBar1_->repaint();
@@ -254,7 +253,7 @@ void frmUpdateMe::SetCheck(int index, int value)
         throw RunError(NoSuchArrayElement,
                        QStringLiteral("Control array element '%1' doesn't exist").arg(index));
     if (value < 0 || value > 2)
-        throw RunError(ErrNo::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw invalidPropertyValue();
     // 2 is the greyed state.
     check1_[index]->setTristate(value == 2);
     check1_[index]->setCheckState(value == 0 ? Qt::Unchecked
