@@ -1,6 +1,7 @@
 // The edit primitives and the update history on real SQLite files: what each one writes,
 // what it leaves alone, and how a failure is reported and handed on.
 #include "datafile/DataFile.h"
+#include "datafile/Recordset.h"
 #include "edits/EditPrimitives.h"
 #include "edits/EditSession.h"
 #include "edits/UpdateHistory.h"
@@ -58,17 +59,6 @@ CREATE TABLE updates (ID INTEGER PRIMARY KEY AUTOINCREMENT, Date DATETIME, Minor
 const QDate RunDate(2013, 6, 18);
 const UpdateRecord ThisPatch{RunDate, 0, 771, QStringLiteral("Patch 0613")};
 
-class RecordingStatusDisplay : public StatusDisplay {
-public:
-    void SetStatusText(const QString &text) override { statusTexts.append(text); }
-    void SetPathText(const QString &path) override { pathTexts.append(path); }
-    void SetProgress(qint16 value) override { progress.append(value); }
-
-    QStringList statusTexts;
-    QStringList pathTexts;
-    QList<qint16> progress;
-};
-
 // Everything an edit reaches, over one opened data file.
 struct Session {
     explicit Session(const QString &path) : errors(box, BoxTitle)
@@ -80,7 +70,7 @@ struct Session {
     DataFile file;
     RecordingMessageBox box;
     ErrorReport errors;
-    RecordingStatusDisplay status;
+    RecordingDisplay status;
     EditSession edit{&file, errors, status};
 };
 
@@ -131,6 +121,7 @@ private slots:
     void renameTaxon_data();
     void renameTaxon();
     void renamingTwiceChangesNothingMore();
+    void closeRecordsetReleasesOpenAndClosedAlike();
     void designationFailureKeepsTheNewName();
     void namesMatchInAnyLetterCase_data();
     void namesMatchInAnyLetterCase();
@@ -493,6 +484,25 @@ void TestEdits::updateHistoryFailures()
         QCOMPARE(session.box.shown.first().style, MsgStyle::Critical);
     }
     QCOMPARE(DataFixture::dump(path), before);
+}
+
+void TestEdits::closeRecordsetReleasesOpenAndClosedAlike()
+{
+    DataFixture fixture;
+    Session session(fixture.create(QString::fromUtf8(Panel)));
+    std::unique_ptr<Recordset> none;
+    CloseRecordset(none);
+    QVERIFY(!none);
+
+    auto open = session.file.OpenQuery(QStringLiteral("Select * from TLWBASE"));
+    CloseRecordset(open);
+    QVERIFY(!open);
+
+    // A second Close would fail: an already closed recordset is only released.
+    auto closed = session.file.OpenQuery(QStringLiteral("Select * from TLWBASE"));
+    closed->Close();
+    CloseRecordset(closed);
+    QVERIFY(!closed);
 }
 
 QTEST_GUILESS_MAIN(TestEdits)
