@@ -83,7 +83,7 @@ void TestDataFile::opensOnlyExistingDataFiles_data()
     QTest::newRow("text file") << QByteArray("not a database at all\n") << false;
     QTest::newRow("damaged sqlite file")
         << QByteArray("SQLite format 3\0", 16) + QByteArray(600, 'x') << false;
-    QTest::newRow("access file without engine")
+    QTest::newRow("access file, no Access ODBC driver")
         << QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(200, '\0') << false;
 }
 

@@ -1,11 +1,10 @@
 #include "datafile/DataFile.h"
 
-#include "datafile/DataFileFormat.h"
-#include "datafile/Recordset.h"
 #include "datafile/SelectStatement.h"
 #include "datafile/SqlSupport.h"
 #include "shell/RunError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -16,6 +15,8 @@ namespace {
 
 // How long a write waits for a file that another program has locked.
 constexpr int BusyTimeoutMs = 5000;
+
+const QString OdbcDriver = QStringLiteral("QODBC");
 
 RunError notOpen()
 {
@@ -28,6 +29,7 @@ RunError notOpen()
 DataFile::DataFile()
     : connectionName_(QStringLiteral("ORVAData-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    odbcEngines_.insert(DataFileFormat::JetOrAce, OdbcEngine::microsoftAccess());
 }
 
 DataFile::~DataFile()
@@ -49,18 +51,20 @@ void DataFile::OpenDataFile()
         openFailure_ = QStringLiteral("not a readable file");
         return;
     }
-    switch (detectDataFileFormat(dataPath_)) {
-    case DataFileFormat::SQLite:
-        if (openSQLite())
-            openPath_ = dataPath_;
-        return;
-    case DataFileFormat::JetOrAce:
-        openFailure_ = QStringLiteral("file format recognised as Access (Jet/ACE), but no engine for it");
-        return;
-    case DataFileFormat::Unknown:
+    const DataFileFormat format = detectDataFileFormat(dataPath_);
+    if (format == DataFileFormat::Unknown) {
         openFailure_ = QStringLiteral("not a data file of a known format");
         return;
     }
+    const auto odbc = odbcEngines_.constFind(format);
+    const bool opened = odbc != odbcEngines_.cend() ? openOdbc(format, *odbc) : openSQLite();
+    if (opened)
+        openPath_ = dataPath_;
+}
+
+void DataFile::setOdbcEngine(DataFileFormat format, OdbcEngine engine)
+{
+    odbcEngines_.insert(format, std::move(engine));
 }
 
 bool DataFile::openSQLite()
@@ -86,7 +90,45 @@ bool DataFile::openSQLite()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
     }
+    rowMatch_ = RowMatch::AllValues;
     return ok;
+}
+
+bool DataFile::openOdbc(DataFileFormat format, const OdbcEngine &engine)
+{
+    const QString recognised = dataFileFormatName(format) + QStringLiteral(" recognised, but ");
+    if (!QSqlDatabase::isDriverAvailable(OdbcDriver)) {
+        openFailure_ = recognised + QStringLiteral("Qt's ODBC driver (QODBC) is not available");
+        return false;
+    }
+    const QString path = QDir::toNativeSeparators(QFileInfo(dataPath_).absoluteFilePath());
+    bool ok = false;
+    bool driverMissing = true;
+    QSqlError failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(OdbcDriver, connectionName_);
+        // The first driver that the driver manager knows is the one that answers.
+        for (const QString &driver : engine.drivers) {
+            db.setDatabaseName(engine.connectionString(driver, path));
+            ok = db.open();
+            if (ok)
+                break;
+            failure = db.lastError();
+            driverMissing = OdbcEngine::isDriverMissing(failure);
+            if (!driverMissing)
+                break;
+        }
+    }
+    if (!ok) {
+        QSqlDatabase::removeDatabase(connectionName_);
+        openFailure_ = driverMissing
+            ? recognised + QStringLiteral("no ") + engine.title + QStringLiteral(" is installed")
+            : recognised + QStringLiteral("the ") + engine.title + QStringLiteral(" did not open it: ")
+                + (failure.databaseText().isEmpty() ? failure.text() : failure.databaseText());
+        return false;
+    }
+    rowMatch_ = RowMatch::KeyAndAssignedValues;
+    return true;
 }
 
 bool DataFile::IsOpen() const
@@ -124,13 +166,14 @@ std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
     while (query.next()) {
         QVariantList row;
         row.reserve(schema.columns.size());
+        // An empty field reads as Null whatever the column's type and the engine.
         for (int i = 0; i < schema.columns.size(); ++i)
-            row.append(query.value(i));
+            row.append(query.isNull(i) ? QVariant() : query.value(i));
         rows.append(row);
     }
     if (query.lastError().isValid())
         throw engineFailure(query.lastError());
-    return std::make_unique<Recordset>(connectionName_, schema, rows);
+    return std::make_unique<Recordset>(connectionName_, schema, rows, rowMatch_);
 }
 
 void DataFile::CloseDataFile()

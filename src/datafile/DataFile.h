@@ -1,12 +1,16 @@
 #pragma once
 
+#include "datafile/DataFileFormat.h"
+#include "datafile/OdbcEngine.h"
+#include "datafile/Recordset.h"
+
+#include <QMap>
 #include <QString>
 #include <memory>
 
-class Recordset;
-
 // The compendium's data file: names the file, opens it, hands out recordsets from the SELECT
-// forms the program sends, and closes it. The database engine is chosen from the file's header.
+// forms the program sends, and closes it. The database engine is chosen from the file's header:
+// SQLite files are opened by Qt's own SQLite driver, Access (Jet/ACE) files through ODBC.
 class DataFile {
 public:
     DataFile();
@@ -28,11 +32,18 @@ public:
     std::unique_ptr<Recordset> OpenQuery(const QString &sql);
     void CloseDataFile();
 
+    // Reaches files of that format through ODBC with the given driver from the next
+    // OpenDataFile on, in place of the engine the format has by default.
+    void setOdbcEngine(DataFileFormat format, OdbcEngine engine);
+
 private:
     bool openSQLite();
+    bool openOdbc(DataFileFormat format, const OdbcEngine &engine);
 
     QString connectionName_;
     QString dataPath_;
     QString openPath_; // the path that is open, empty when none
     QString openFailure_;
+    QMap<DataFileFormat, OdbcEngine> odbcEngines_;
+    RowMatch rowMatch_ = RowMatch::AllValues; // how the open engine's recordsets find a row again
 };

@@ -15,3 +15,16 @@ DataFileFormat detectDataFileFormat(const QString &path)
         return DataFileFormat::JetOrAce;
     return DataFileFormat::Unknown;
 }
+
+QString dataFileFormatName(DataFileFormat format)
+{
+    switch (format) {
+    case DataFileFormat::SQLite:
+        return QStringLiteral("SQLite data file");
+    case DataFileFormat::JetOrAce:
+        return QStringLiteral("Access data file (Jet/ACE)");
+    case DataFileFormat::Unknown:
+        break;
+    }
+    return QStringLiteral("file of unknown format");
+}

@@ -10,3 +10,5 @@ enum class DataFileFormat {
 };
 
 DataFileFormat detectDataFileFormat(const QString &path);
+// What a message calls a file of that format.
+QString dataFileFormatName(DataFileFormat format);

@@ -62,6 +62,18 @@ QVariant toIsoText(const QVariant &date)
                                          : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// A moment at midnight, as engines with a date type hand back a date, is compared as that
+// day: an engine that keeps dates as text holds the day alone.
+QVariant comparable(const QVariant &original)
+{
+    if (original.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime moment = original.toDateTime();
+        if (moment.time() == QTime(0, 0))
+            return moment.date();
+    }
+    return original;
+}
+
 QVariant toStoredNumber(const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QString)
@@ -75,8 +87,9 @@ QVariant toStoredNumber(const QVariant &value)
 
 } // namespace
 
-Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows)
-    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows))
+Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows, RowMatch rowMatch)
+    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows)),
+      rowMatch_(rowMatch)
 {
 }
 
@@ -214,6 +227,13 @@ void Recordset::discardEdit()
     assigned_.clear();
 }
 
+bool Recordset::locatesBy(int column) const
+{
+    if (rowMatch_ == RowMatch::AllValues || schema_.keyColumns.isEmpty())
+        return true;
+    return schema_.keyColumns.contains(column) || assigned_.at(column);
+}
+
 void Recordset::updateExistingRow()
 {
     QSqlDatabase db = openDatabase(connectionName_, objectClosed());
@@ -222,8 +242,8 @@ void Recordset::updateExistingRow()
         return driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName);
     };
 
-    // The row is found again by all the values it had when read, so a row that someone else
-    // changed or removed meanwhile, or that has an identical twin, is not written.
+    // The row is found again by the values it had when read (see RowMatch), so a row that
+    // someone else changed or removed meanwhile, or that has a twin, is not written.
     const QVariantList &original = rows_.at(position_);
     QStringList assignments;
     QVariantList values;
@@ -235,11 +255,13 @@ void Recordset::updateExistingRow()
     }
     QStringList conditions;
     for (int column = 0; column < original.size(); ++column) {
+        if (!locatesBy(column))
+            continue;
         if (original.at(column).isNull()) {
             conditions.append(quoted(column) + QStringLiteral(" IS NULL"));
         } else {
             conditions.append(quoted(column) + QStringLiteral(" = ?"));
-            values.append(original.at(column));
+            values.append(comparable(original.at(column)));
         }
     }
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
