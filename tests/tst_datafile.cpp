@@ -4,6 +4,7 @@
 #include "datafile/Recordset.h"
 #include "shell/RunError.h"
 #include "support/DataFixture.h"
+#include "support/Failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,16 +35,6 @@ std::unique_ptr<DataFile> openFile(const QString &path)
     file->SetDataPath(path);
     file->OpenDataFile();
     return file;
-}
-
-qint32 failureNumber(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RunError &error) {
-        return error.number();
-    }
-    return 0;
 }
 
 } // namespace

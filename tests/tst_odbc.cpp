@@ -13,6 +13,7 @@
 #include "shell/RunError.h"
 #include "shell/UnattendedRun.h"
 #include "support/DataFixture.h"
+#include "support/Failures.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
@@ -60,16 +61,6 @@ QStringList openDrivers()
     for (const QString &name : QSqlDatabase::connectionNames())
         drivers.append(QSqlDatabase::database(name, false).driverName());
     return drivers;
-}
-
-qint32 failureNumber(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RunError &error) {
-        return error.number();
-    }
-    return 0;
 }
 
 // The SQLite ODBC driver's library, looked for where this platform keeps libraries, then
