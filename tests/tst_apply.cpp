@@ -19,6 +19,8 @@ class WatchedWindow : public frmUpdateMe {
 public:
     void SetProgress(qint16 value) override
     {
+        if (value == failAtProgress)
+            throw RunError(-2147418113, QStringLiteral("Catastrophic failure"));
         frmUpdateMe::SetProgress(value);
         const auto *bar = findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
         shown.append(bar->value());
@@ -35,6 +37,7 @@ public:
     QList<int> set;
     QList<int> shown;
     bool failFirstStatus = false;
+    int failAtProgress = -1;
 };
 
 int historyRows(const QString &path)
@@ -51,6 +54,7 @@ private slots:
     void applyPatchesAndShowsDone_data();
     void applyPatchesAndShowsDone();
     void keysPressTheButtons();
+    void unhandledFailureEndsTheProgram();
 };
 
 void TestApply::applyPatchesAndShowsDone_data()
@@ -131,6 +135,27 @@ void TestApply::keysPressTheButtons()
     QCOMPARE(harness.messageBox.shown.first().text, QStringLiteral("Would you like to start ORVA now?"));
     QVERIFY(!harness.window().isVisible());
     QVERIFY(harness.starter.started.isEmpty());
+}
+
+void TestApply::unhandledFailureEndsTheProgram()
+{
+    WatchedWindow window;
+    window.failAtProgress = 90; // a step of Apply that nothing traps
+    DesktopHarness harness(&window);
+    const QString path = harness.createDemoFile();
+    QVERIFY(harness.start());
+    QSignalSpy ended(&harness.session(), &DesktopSession::ended);
+
+    QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text,
+             QStringLiteral("Run-time error '-2147418113':\r\n\r\nCatastrophic failure"));
+    QCOMPARE(harness.messageBox.shown.first().style, MsgStyle::Critical);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().first().toInt(), 70);
+    QVERIFY(!window.isVisible());
+    // What the run stored before the failure stays stored.
+    QCOMPARE(historyRows(path), 1);
 }
 
 QTEST_MAIN(TestApply)
