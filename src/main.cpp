@@ -1,3 +1,4 @@
+#include "BuildIdentity.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/PatchProgram.h"
 #include "shell/UnattendedRun.h"
@@ -21,9 +22,21 @@ QString programFolder()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
+// The program's identity, from the build.
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QString::fromUtf8(BuildIdentity::FileName));
+    QCoreApplication::setOrganizationName(QString::fromUtf8(BuildIdentity::ProductName));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.0.%3")
+                                                .arg(BuildIdentity::VersionMajor)
+                                                .arg(BuildIdentity::VersionMinor)
+                                                .arg(BuildIdentity::VersionRevision));
+}
+
 int runWithWindow(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    nameProgram();
     QtMessageBox messageBox;
     QtProgramStarter starter;
     UserSettingsStore settings;
@@ -38,6 +51,7 @@ int runWithWindow(int argc, char *argv[])
 int runWithoutWindow(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    nameProgram();
     ConsoleMessageBox messageBox;
     QtProgramStarter starter;
     UserSettingsStore settings;

@@ -13,7 +13,7 @@ inline QString notesTableOf(const QString &taxaTable)
 }
 
 inline const QString Id = QStringLiteral("ID");
-inline const QString TaxonNameQueried = QStringLiteral("TAXA");
+// Queries name the column "TAXA"; the rename assigns it as "Taxa".
 inline const QString TaxonNameAssigned = QStringLiteral("Taxa");
 inline const QString NoteComment = QStringLiteral("Comment");
 

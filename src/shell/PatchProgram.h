@@ -38,7 +38,6 @@ public:
     void Command1_Click();
 
     bool ErrorFlag() const { return errors_.ErrorFlag(); }
-    const PatchIdentity &identity() const { return identity_; }
     DataFile *dataFile() const { return dataFile_.get(); }
 
 private:

@@ -55,9 +55,7 @@ namespace {
 
 QString panelText(const QWidget &window, const char *bar, int number)
 {
-    return window.findChild<QWidget *>(QLatin1String(bar))
-        ->findChild<QLabel *>(QStringLiteral("Panel%1").arg(number))
-        ->text();
+    return window.findChild<PanelBar *>(QLatin1String(bar))->panel(number)->text();
 }
 
 } // namespace
