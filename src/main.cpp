@@ -1,5 +1,6 @@
 #include "BuildIdentity.h"
 #include "shell/ConsoleMessageBox.h"
+#include "shell/ExitStatus.h"
 #include "shell/PatchProgram.h"
 #include "shell/UnattendedRun.h"
 #include "shell/UserSettingsStore.h"
@@ -14,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int UsageExitStatus = 64;
 
 QString programFolder()
 {
@@ -44,7 +43,7 @@ int runWithWindow(int argc, char *argv[])
     DesktopSession session(Platform{messageBox, starter, settings, programFolder()}, window);
     QObject::connect(&session, &DesktopSession::ended, &app, [](int status) { QCoreApplication::exit(status); });
     if (!session.start())
-        return UnattendedExit::NoDataFile;
+        return ExitStatus::NoDataFile;
     return app.exec();
 }
 
@@ -73,5 +72,5 @@ int main(int argc, char *argv[])
                  "  --unattended  apply the patch without a window. Exit status: 0 applied,\n"
                  "                1 not applied, 2 no data file found.\n",
                  argv[0]);
-    return UsageExitStatus;
+    return ExitStatus::Usage;
 }

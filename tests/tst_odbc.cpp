@@ -11,7 +11,7 @@
 #include "patch0613/ApplyPatch.h"
 #include "shell/ErrorReport.h"
 #include "shell/RunError.h"
-#include "shell/UnattendedRun.h"
+#include "shell/ExitStatus.h"
 #include "support/DataFixture.h"
 #include "support/Failures.h"
 #include "support/TestDoubles.h"
@@ -343,7 +343,7 @@ void TestOdbc::programTellsWhyOnStandardError()
     process.setProcessEnvironment(environment);
     process.start(program, {QStringLiteral("--unattended")});
     QVERIFY(process.waitForFinished(120000));
-    QCOMPARE(process.exitCode(), UnattendedExit::NoDataFile);
+    QCOMPARE(process.exitCode(), ExitStatus::NoDataFile);
 
     const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.filter(QStringLiteral("recognised")),

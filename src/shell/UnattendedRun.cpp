@@ -3,6 +3,7 @@
 #include "BuildIdentity.h"
 #include "shell/ConsoleView.h"
 #include "shell/PatchProgram.h"
+#include "shell/ExitStatus.h"
 #include "shell/UnhandledFailure.h"
 
 int runUnattended(Platform &platform)
@@ -12,13 +13,13 @@ int runUnattended(Platform &platform)
     const QString title = QString::fromUtf8(BuildIdentity::ProgramTitle);
     bool located = false;
     if (!runUntrapped(platform.messageBox, title, [&] { located = program.Main(); }))
-        return UnhandledFailureExitStatus;
+        return ExitStatus::UnhandledFailure;
     if (!located)
-        return UnattendedExit::NoDataFile;
+        return ExitStatus::NoDataFile;
     if (!runUntrapped(platform.messageBox, title, [&] { program.cmdOK_Click(); }))
-        return UnhandledFailureExitStatus;
-    const int outcome = program.ErrorFlag() ? UnattendedExit::NotApplied : UnattendedExit::Applied;
+        return ExitStatus::UnhandledFailure;
+    const int outcome = program.ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
     if (!runUntrapped(platform.messageBox, title, [&] { program.Command1_Click(); }))
-        return UnhandledFailureExitStatus;
+        return ExitStatus::UnhandledFailure;
     return outcome;
 }

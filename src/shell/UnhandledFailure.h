@@ -9,6 +9,3 @@ class MessageBox;
 // and description, as the platform shows an unhandled run-time error; the caller then ends
 // the program. Returns false after such a failure.
 bool runUntrapped(MessageBox &messageBox, const QString &title, const std::function<void()> &action);
-
-// The exit status of a program ended by an unhandled failure.
-inline constexpr int UnhandledFailureExitStatus = 70;

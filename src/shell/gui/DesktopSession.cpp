@@ -1,6 +1,7 @@
 #include "shell/gui/DesktopSession.h"
 
 #include "BuildIdentity.h"
+#include "shell/ExitStatus.h"
 #include "shell/UnhandledFailure.h"
 
 DesktopSession::DesktopSession(Platform platform, frmUpdateMe &window)
@@ -21,6 +22,6 @@ bool DesktopSession::guarded(const std::function<void()> &handler)
     if (runUntrapped(messageBox_, QString::fromUtf8(BuildIdentity::ProgramTitle), handler))
         return true;
     window_.hide();
-    emit ended(UnhandledFailureExitStatus);
+    emit ended(ExitStatus::UnhandledFailure);
     return false;
 }
