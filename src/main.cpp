@@ -42,8 +42,8 @@ int runWithWindow(int argc, char *argv[])
     frmUpdateMe window;
     DesktopSession session(Platform{messageBox, starter, settings, programFolder()}, window);
     QObject::connect(&session, &DesktopSession::ended, &app, [](int status) { QCoreApplication::exit(status); });
-    if (!session.start())
-        return ExitStatus::NoDataFile;
+    if (const std::optional<int> ended = session.start())
+        return *ended;
     return app.exec();
 }
 

@@ -48,7 +48,7 @@ void DesktopHarness::setDataPathSetting(const QString &path) const
 bool DesktopHarness::start()
 {
     session_ = std::make_unique<DesktopSession>(Platform{messageBox, starter, settings_, programFolder()}, *window_);
-    return session_->start();
+    return !session_->start().has_value();
 }
 
 namespace {

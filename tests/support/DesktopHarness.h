@@ -23,6 +23,7 @@ public:
     void setDataPathSetting(const QString &path) const;
     QString settingsFile() const;
 
+    // True when the window runs on after start-up.
     bool start();
 
     frmUpdateMe &window() { return *window_; }

@@ -11,10 +11,14 @@ DesktopSession::DesktopSession(Platform platform, frmUpdateMe &window)
     connect(&window_, &frmUpdateMe::command1Clicked, this, [this] { guarded([this] { program_.Command1_Click(); }); });
 }
 
-bool DesktopSession::start()
+std::optional<int> DesktopSession::start()
 {
     bool located = false;
-    return guarded([&] { located = program_.Main(); }) && located;
+    if (!guarded([&] { located = program_.Main(); }))
+        return ExitStatus::UnhandledFailure;
+    if (!located)
+        return ExitStatus::NoDataFile;
+    return std::nullopt;
 }
 
 bool DesktopSession::guarded(const std::function<void()> &handler)

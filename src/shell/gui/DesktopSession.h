@@ -4,6 +4,7 @@
 #include "shell/gui/frmUpdateMe.h"
 
 #include <QObject>
+#include <optional>
 
 // The program with its window: the buttons drive the program's handlers, and a failure that
 // escapes a handler is shown and ends the program.
@@ -12,8 +13,9 @@ class DesktopSession : public QObject {
 public:
     DesktopSession(Platform platform, frmUpdateMe &window);
 
-    // Start-up; false when the program must end at once (no data file).
-    bool start();
+    // Start-up. The exit status when the program must end at once (no data file, or a failure
+    // nothing handles); none while the window runs on.
+    std::optional<int> start();
 
     frmUpdateMe &window() { return window_; }
     PatchProgram &program() { return program_; }
