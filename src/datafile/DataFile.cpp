@@ -90,7 +90,6 @@ bool DataFile::openSQLite()
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
     }
-    rowMatch_ = RowMatch::AllValues;
     return ok;
 }
 
@@ -127,7 +126,6 @@ bool DataFile::openOdbc(DataFileFormat format, const OdbcEngine &engine)
                 + (failure.databaseText().isEmpty() ? failure.text() : failure.databaseText());
         return false;
     }
-    rowMatch_ = RowMatch::KeyAndAssignedValues;
     return true;
 }
 
@@ -173,7 +171,7 @@ std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
     }
     if (query.lastError().isValid())
         throw engineFailure(query.lastError());
-    return std::make_unique<Recordset>(connectionName_, schema, rows, rowMatch_);
+    return std::make_unique<Recordset>(connectionName_, schema, rows);
 }
 
 void DataFile::CloseDataFile()

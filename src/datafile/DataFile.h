@@ -45,5 +45,4 @@ private:
     QString openPath_; // the path that is open, empty when none
     QString openFailure_;
     QMap<DataFileFormat, OdbcEngine> odbcEngines_;
-    RowMatch rowMatch_ = RowMatch::AllValues; // how the open engine's recordsets find a row again
 };

@@ -87,9 +87,8 @@ QVariant toStoredNumber(const QVariant &value)
 
 } // namespace
 
-Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows, RowMatch rowMatch)
-    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows)),
-      rowMatch_(rowMatch)
+Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows)
+    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows))
 {
 }
 
@@ -227,9 +226,13 @@ void Recordset::discardEdit()
     assigned_.clear();
 }
 
+// With a key, the key and the original values of the assigned columns find the row, as ADO
+// does by default: someone else's change to another column is kept, and values an engine
+// compares poorly (long texts, single-precision numbers) are compared only where assigned.
+// Without one, every column must still hold the value it was read with.
 bool Recordset::locatesBy(int column) const
 {
-    if (rowMatch_ == RowMatch::AllValues || schema_.keyColumns.isEmpty())
+    if (schema_.keyColumns.isEmpty())
         return true;
     return schema_.keyColumns.contains(column) || assigned_.at(column);
 }
@@ -242,7 +245,7 @@ void Recordset::updateExistingRow()
         return driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName);
     };
 
-    // The row is found again by the values it had when read (see RowMatch), so a row that
+    // The row is found again by the values it had when read (see locatesBy), so a row that
     // someone else changed or removed meanwhile, or that has a twin, is not written.
     const QVariantList &original = rows_.at(position_);
     QStringList assignments;

@@ -7,17 +7,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-// How Update finds the row it read again in the data file.
-enum class RowMatch {
-    // Every column holds the value it was read with.
-    AllValues,
-    // The primary key and the original values of the assigned columns, as ADO does by default;
-    // a table without a key is matched by all values. Columns the edit leaves alone play no
-    // part, so someone else's change there is kept, and values the engine compares poorly
-    // (long texts, single-precision numbers) are compared only where they are assigned.
-    KeyAndAssignedValues,
-};
-
 // The rows of one SELECT over one table, positioned on the first row. Fields are read and
 // assigned by name (any letter case) or read by position; assignments reach the data file
 // only at Update, which stores exactly the row that was read or fails without change.
@@ -26,7 +15,7 @@ public:
     static constexpr int StateClosed = 0;
     static constexpr int StateOpen = 1;
 
-    Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows, RowMatch rowMatch);
+    Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows);
 
     // No current row before the first one / after the last one (both on an empty result).
     bool Bof() const;
@@ -59,7 +48,6 @@ private:
     QString connectionName_;
     TableSchema schema_;
     QList<QVariantList> rows_;
-    RowMatch rowMatch_;
     int position_ = 0;
     bool open_ = true;
     EditMode mode_ = EditMode::None;

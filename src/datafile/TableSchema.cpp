@@ -87,17 +87,17 @@ TableSchema TableSchema::read(const QSqlDatabase &db, const QString &table)
             schema.columns.append(record.fieldName(i));
             schema.kinds.append(kindOfMetaType(record.field(i).metaType()));
         }
-    }
-
-    const QSqlIndex key = db.primaryIndex(schema.name);
-    for (int i = 0; i < key.count(); ++i) {
-        const int column = schema.indexOf(key.fieldName(i));
-        if (column < 0) {
-            // A key that names columns the table does not show cannot find a row.
-            schema.keyColumns.clear();
-            break;
+        // Only these engines find a row again by its key; SQLite rows are found by all values.
+        const QSqlIndex key = db.primaryIndex(schema.name);
+        for (int i = 0; i < key.count(); ++i) {
+            const int column = schema.indexOf(key.fieldName(i));
+            if (column < 0) {
+                // A key that names columns the table does not show cannot find a row.
+                schema.keyColumns.clear();
+                break;
+            }
+            schema.keyColumns.append(column);
         }
-        schema.keyColumns.append(column);
     }
     return schema;
 }

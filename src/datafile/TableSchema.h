@@ -13,7 +13,7 @@ struct TableSchema {
     QString name;
     QStringList columns;
     QList<ColumnKind> kinds;
-    QList<int> keyColumns; // the primary key's columns; empty when the table has none
+    QList<int> keyColumns; // the primary key, through ODBC; empty without one, and always in SQLite
     bool datesAsText = false; // the engine has no date type of its own
 
     // -1 when the table has no such column.
