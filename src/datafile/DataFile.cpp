@@ -18,12 +18,6 @@ constexpr int BusyTimeoutMs = 5000;
 
 const QString OdbcDriver = QStringLiteral("QODBC");
 
-RunError notOpen()
-{
-    return RunError(ErrNo::ObjectClosed,
-                    QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
 } // namespace
 
 DataFile::DataFile()
@@ -137,9 +131,9 @@ bool DataFile::IsOpen() const
 std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
 {
     if (openPath_.isEmpty())
-        throw notOpen();
+        throw objectClosed();
     const SelectStatement statement = SelectStatement::parse(sql);
-    QSqlDatabase db = openDatabase(connectionName_, notOpen());
+    QSqlDatabase db = openDatabase(connectionName_);
     const TableSchema schema = TableSchema::read(db, statement.table);
     QSqlDriver *driver = db.driver();
 

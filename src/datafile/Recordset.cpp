@@ -19,12 +19,6 @@ RunError noCurrentRecord()
                                    "deleted. Requested operation requires a current record."));
 }
 
-RunError objectClosed()
-{
-    return RunError(ErrNo::ObjectClosed,
-                    QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
 RunError itemNotFound()
 {
     return RunError(ErrNo::ItemNotFound,
@@ -239,7 +233,7 @@ bool Recordset::locatesBy(int column) const
 
 void Recordset::updateExistingRow()
 {
-    QSqlDatabase db = openDatabase(connectionName_, objectClosed());
+    QSqlDatabase db = openDatabase(connectionName_);
     QSqlDriver *driver = db.driver();
     auto quoted = [&](int column) {
         return driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName);
@@ -296,7 +290,7 @@ void Recordset::updateExistingRow()
 
 void Recordset::insertNewRow()
 {
-    QSqlDatabase db = openDatabase(connectionName_, objectClosed());
+    QSqlDatabase db = openDatabase(connectionName_);
     QSqlDriver *driver = db.driver();
     QStringList columns;
     QStringList marks;

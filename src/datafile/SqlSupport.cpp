@@ -8,11 +8,17 @@ RunError engineFailure(const QSqlError &error)
     return RunError(ErrNo::EngineFailure, text);
 }
 
-QSqlDatabase openDatabase(const QString &connectionName, const RunError &whenClosed)
+RunError objectClosed()
+{
+    return RunError(ErrNo::ObjectClosed,
+                    QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+QSqlDatabase openDatabase(const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isOpen())
-        throw whenClosed;
+        throw objectClosed();
     return db;
 }
 

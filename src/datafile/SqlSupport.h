@@ -10,8 +10,11 @@
 // The engine's own message as a failure of the data file.
 RunError engineFailure(const QSqlError &error);
 
-// The open connection of that name; throws whenClosed when it is gone or closed.
-QSqlDatabase openDatabase(const QString &connectionName, const RunError &whenClosed);
+// Work asked of a recordset or data file that is closed.
+RunError objectClosed();
+
+// The open connection of that name; throws objectClosed() when it is gone or closed.
+QSqlDatabase openDatabase(const QString &connectionName);
 
 // Runs one statement with its values bound in order; false (error in the query) on failure.
 bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values);
