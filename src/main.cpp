@@ -39,7 +39,7 @@ int runWithWindow(int argc, char *argv[])
     QtMessageBox messageBox;
     QtProgramStarter starter;
     UserSettingsStore settings;
-    frmUpdateMe window;
+    PatchWindow window;
     DesktopSession session(Platform{messageBox, starter, settings, programFolder()}, window);
     QObject::connect(&session, &DesktopSession::ended, &app, [](int status) { QCoreApplication::exit(status); });
     if (const std::optional<int> ended = session.start())

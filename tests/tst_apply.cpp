@@ -15,14 +15,14 @@ const QList<int> ApplyProgress = {10, 25, 32, 38, 46, 49, 55, 57, 58, 59, 61, 62
 
 // Records each progress value with what the bar showed right after it was set; optionally
 // fails the first status text, as a broken control would.
-class WatchedWindow : public frmUpdateMe {
+class WatchedWindow : public PatchWindow {
 public:
     void SetProgress(qint16 value) override
     {
         if (value == failAtProgress)
             throw RunError(-2147418113, QStringLiteral("Catastrophic failure"));
-        frmUpdateMe::SetProgress(value);
-        const auto *bar = findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+        PatchWindow::SetProgress(value);
+        const auto *bar = findChild<QProgressBar *>(QStringLiteral("progressBar"));
         shown.append(bar->value());
         set.append(value);
     }
@@ -32,7 +32,7 @@ public:
             failFirstStatus = false;
             throw RunError(-2147024809, QStringLiteral("The parameter is incorrect."));
         }
-        frmUpdateMe::SetStatusText(text);
+        PatchWindow::SetStatusText(text);
     }
     QList<int> set;
     QList<int> shown;
@@ -94,8 +94,8 @@ void TestApply::applyPatchesAndShowsDone()
     QCOMPARE(window.shown, progress); // each value on the bar as soon as it was set
     QCOMPARE(harness.progress(), 100);
     QVERIFY(!harness.applyButton()->isEnabled());
-    QCOMPARE(harness.command1()->text(), QStringLiteral("&Exit"));
-    QCOMPARE(harness.command1()->toolTip(), QStringLiteral("Exit Patch"));
+    QCOMPARE(harness.cancelExitButton()->text(), QStringLiteral("&Exit"));
+    QCOMPARE(harness.cancelExitButton()->toolTip(), QStringLiteral("Exit Patch"));
     QCOMPARE(harness.ticked(1), applied);
     QCOMPARE(harness.statusPanel(1), applied ? QStringLiteral("Done!") : QStringLiteral("Error in Orva Patch"));
     QCOMPARE(harness.reasonText(), Description + (applied ? QStringLiteral("\r\nPatch applied successfully.")

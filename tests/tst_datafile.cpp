@@ -2,7 +2,7 @@
 // the recordset contract, on real SQLite files.
 #include "datafile/DataFile.h"
 #include "datafile/Recordset.h"
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 #include "support/DataFixture.h"
 #include "support/Failures.h"
 

@@ -6,8 +6,8 @@
 #include "edits/EditSession.h"
 #include "edits/UpdateHistory.h"
 #include "shell/ErrorReport.h"
-#include "shell/RunError.h"
-#include "shell/StatusDisplay.h"
+#include "foundation/RunError.h"
+#include "edits/StatusDisplay.h"
 #include "support/DataFixture.h"
 #include "support/TestDoubles.h"
 

@@ -10,7 +10,7 @@
 #include "edits/UpdateHistory.h"
 #include "patch0613/ApplyPatch.h"
 #include "shell/ErrorReport.h"
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 #include "shell/ExitStatus.h"
 #include "support/DataFixture.h"
 #include "support/Failures.h"

@@ -6,6 +6,7 @@
 #include "patch0613/ApplyPatch.h"
 #include "patch0613/Likelihood.h"
 #include "patch0613/PatchContent.h"
+#include "shell/ErrorReport.h"
 #include "support/DataFixture.h"
 #include "support/TestDoubles.h"
 

@@ -17,7 +17,7 @@ const QString NotFoundMessage = QStringLiteral(
     "contains the ORVA.EXE file. If you continue to experience problems, contact Kestrun Technical Service.");
 
 // A window whose status bar fails once, as a broken control would.
-class FailingStatusWindow : public frmUpdateMe {
+class FailingStatusWindow : public PatchWindow {
 public:
     void SetStatusText(const QString &text) override
     {
@@ -25,7 +25,7 @@ public:
             failNext = false;
             throw RunError(-2147024809, QStringLiteral("The parameter is incorrect."));
         }
-        frmUpdateMe::SetStatusText(text);
+        PatchWindow::SetStatusText(text);
     }
     bool failNext = true;
 };
@@ -141,7 +141,7 @@ void TestStartup::cancelClosesWithoutQuestion()
     const auto before = DataFixture::dump(path);
     QVERIFY(harness.start());
 
-    QTest::mouseClick(harness.command1(), Qt::LeftButton);
+    QTest::mouseClick(harness.cancelExitButton(), Qt::LeftButton);
     QVERIFY(!harness.window().isVisible());
     QVERIFY(harness.messageBox.shown.isEmpty());
     QVERIFY(harness.starter.started.isEmpty());
@@ -172,11 +172,11 @@ void TestStartup::exitOffersToStartTheMainApplication()
     harness.createDemoFile();
     QVERIFY(harness.start());
     QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
-    QCOMPARE(harness.command1()->text(), QStringLiteral("&Exit"));
+    QCOMPARE(harness.cancelExitButton()->text(), QStringLiteral("&Exit"));
     harness.messageBox.answers = {answer};
     harness.starter.fail = startFails;
 
-    QTest::mouseClick(harness.command1(), Qt::LeftButton);
+    QTest::mouseClick(harness.cancelExitButton(), Qt::LeftButton);
     QVERIFY(!harness.window().isVisible());
     QCOMPARE(harness.starter.started, started);
     if (!started.isEmpty())
@@ -213,8 +213,8 @@ void TestStartup::errorMessageFormat()
     RecordingMessageBox box;
     ErrorReport report(box, QStringLiteral("ORVA Patch 0613"));
     QVERIFY(!report.ErrorFlag());
-    report.ErrReport(RunError(number, description), QStringLiteral("Write to Update"));
-    report.ErrReport(RunError(number, description), QStringLiteral("Write to Update"));
+    report.report(RunError(number, description), QStringLiteral("Write to Update"));
+    report.report(RunError(number, description), QStringLiteral("Write to Update"));
     QVERIFY(report.ErrorFlag());
     QCOMPARE(box.shown.size(), 2);
     QCOMPARE(box.shown.first().text, message);

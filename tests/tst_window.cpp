@@ -1,7 +1,7 @@
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 #include "shell/gui/QtMessageBox.h"
 #include "shell/gui/QtProgramStarter.h"
-#include "shell/gui/frmUpdateMe.h"
+#include "shell/gui/PatchWindow.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -27,7 +27,7 @@ int px(const QWidget &window, int twips, bool vertical = false)
     return qRound(twips * dpi / 1440.0);
 }
 
-QLabel *panel(const frmUpdateMe &w, const char *bar, int number)
+QLabel *panel(const PatchWindow &w, const char *bar, int number)
 {
     const auto *panels = w.findChild<PanelBar *>(QLatin1String(bar));
     return panels ? panels->panel(number) : nullptr;
@@ -54,7 +54,7 @@ private slots:
     void tabVisitsOnlyTheButtonsInOrder();
     void checkBoxesCannotBeTickedByTheUser_data();
     void checkBoxesCannotBeTickedByTheUser();
-    void closeDoesNotPressCommand1();
+    void closeDoesNotPressCancel();
     void startingAMissingProgramFails();
     void messageBoxStyles_data();
     void messageBoxStyles();
@@ -63,18 +63,18 @@ private slots:
 void TestWindow::controlsSitAtTheirTwipsPositions_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips"); // left, top, width, height; inside Frame1 for Check1
+    QTest::addColumn<QRect>("twips"); // left, top, width, height; inside the progress frame for its boxes
 
-    QTest::newRow("lblTitle") << "lblTitle" << QRect(0, 30, 6135, 465);
-    QTest::newRow("cmdOK") << "cmdOK" << QRect(4920, 600, 1095, 405);
-    QTest::newRow("Command1") << "Command1" << QRect(4920, 1080, 1095, 405);
-    QTest::newRow("Frame1") << "Frame1" << QRect(120, 600, 4275, 1035);
-    QTest::newRow("Check1(0)") << "Check1_0" << QRect(240, 360, 1935, 225);
-    QTest::newRow("Check1(1)") << "Check1_1" << QRect(240, 660, 1935, 225);
-    QTest::newRow("lblreason") << "lblreason" << QRect(120, 1830, 5925, 975);
-    QTest::newRow("ProgressBar1") << "ProgressBar1" << QRect(60, 2880, 6045, 165);
-    QTest::newRow("Path") << "Path" << QRect(0, 3756, 6144, 348);
-    QTest::newRow("StatusBar") << "StatusBar" << QRect(0, 4104, 6144, 348);
+    QTest::newRow("titleLabel") << "titleLabel" << QRect(0, 30, 6135, 465);
+    QTest::newRow("applyButton") << "applyButton" << QRect(4920, 600, 1095, 405);
+    QTest::newRow("cancelExitButton") << "cancelExitButton" << QRect(4920, 1080, 1095, 405);
+    QTest::newRow("progressFrame") << "progressFrame" << QRect(120, 600, 4275, 1035);
+    QTest::newRow("connectedBox") << "connectedBox" << QRect(240, 360, 1935, 225);
+    QTest::newRow("appliedBox") << "appliedBox" << QRect(240, 660, 1935, 225);
+    QTest::newRow("reasonLabel") << "reasonLabel" << QRect(120, 1830, 5925, 975);
+    QTest::newRow("progressBar") << "progressBar" << QRect(60, 2880, 6045, 165);
+    QTest::newRow("pathBar") << "pathBar" << QRect(0, 3756, 6144, 348);
+    QTest::newRow("statusBar") << "statusBar" << QRect(0, 4104, 6144, 348);
 }
 
 void TestWindow::controlsSitAtTheirTwipsPositions()
@@ -82,7 +82,7 @@ void TestWindow::controlsSitAtTheirTwipsPositions()
     QFETCH(QString, name);
     QFETCH(QRect, twips);
 
-    frmUpdateMe w;
+    PatchWindow w;
     const QWidget *control = w.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
@@ -99,26 +99,26 @@ void TestWindow::designTimeTexts_data()
     QTest::addColumn<QByteArray>("property");
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("Apply caption") << "cmdOK" << QByteArray("text") << QVariant("&Apply");
+    QTest::newRow("Apply caption") << "applyButton" << QByteArray("text") << QVariant("&Apply");
     QTest::newRow("Apply tooltip")
-        << "cmdOK" << QByteArray("toolTip") << QVariant("Click to apply the patch");
-    QTest::newRow("Apply is the default") << "cmdOK" << QByteArray("default") << QVariant(true);
-    QTest::newRow("Cancel caption") << "Command1" << QByteArray("text") << QVariant("&Cancel");
+        << "applyButton" << QByteArray("toolTip") << QVariant("Click to apply the patch");
+    QTest::newRow("Apply is the default") << "applyButton" << QByteArray("default") << QVariant(true);
+    QTest::newRow("Cancel caption") << "cancelExitButton" << QByteArray("text") << QVariant("&Cancel");
     QTest::newRow("Cancel tooltip")
-        << "Command1" << QByteArray("toolTip") << QVariant("Click to cancel and abort the patch");
-    QTest::newRow("frame caption") << "Frame1" << QByteArray("title") << QVariant("Progress.. ");
+        << "cancelExitButton" << QByteArray("toolTip") << QVariant("Click to cancel and abort the patch");
+    QTest::newRow("frame caption") << "progressFrame" << QByteArray("title") << QVariant("Progress.. ");
     QTest::newRow("connected caption")
-        << "Check1_0" << QByteArray("text") << QVariant("Connected to ORVA");
-    QTest::newRow("connected unticked") << "Check1_0" << QByteArray("checked") << QVariant(false);
+        << "connectedBox" << QByteArray("text") << QVariant("Connected to ORVA");
+    QTest::newRow("connected unticked") << "connectedBox" << QByteArray("checked") << QVariant(false);
     QTest::newRow("applied caption")
-        << "Check1_1" << QByteArray("text") << QVariant("Applied the Patch");
-    QTest::newRow("applied unticked") << "Check1_1" << QByteArray("checked") << QVariant(false);
-    QTest::newRow("progress minimum") << "ProgressBar1" << QByteArray("minimum") << QVariant(0);
-    QTest::newRow("progress maximum") << "ProgressBar1" << QByteArray("maximum") << QVariant(100);
-    QTest::newRow("progress starts at 0") << "ProgressBar1" << QByteArray("value") << QVariant(0);
+        << "appliedBox" << QByteArray("text") << QVariant("Applied the Patch");
+    QTest::newRow("applied unticked") << "appliedBox" << QByteArray("checked") << QVariant(false);
+    QTest::newRow("progress minimum") << "progressBar" << QByteArray("minimum") << QVariant(0);
+    QTest::newRow("progress maximum") << "progressBar" << QByteArray("maximum") << QVariant(100);
+    QTest::newRow("progress starts at 0") << "progressBar" << QByteArray("value") << QVariant(0);
     QTest::newRow("progress without text")
-        << "ProgressBar1" << QByteArray("textVisible") << QVariant(false);
-    QTest::newRow("description wraps") << "lblreason" << QByteArray("wordWrap") << QVariant(true);
+        << "progressBar" << QByteArray("textVisible") << QVariant(false);
+    QTest::newRow("description wraps") << "reasonLabel" << QByteArray("wordWrap") << QVariant(true);
 }
 
 void TestWindow::designTimeTexts()
@@ -127,7 +127,7 @@ void TestWindow::designTimeTexts()
     QFETCH(QByteArray, property);
     QFETCH(QVariant, expected);
 
-    frmUpdateMe w;
+    PatchWindow w;
     const QObject *control = w.findChild<QObject *>(name);
     QVERIFY(control);
     QCOMPARE(control->property(property.constData()), expected);
@@ -135,10 +135,10 @@ void TestWindow::designTimeTexts()
 
 void TestWindow::fontsAndColours()
 {
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
-    auto *title = w.findChild<QLabel *>(QStringLiteral("lblTitle"));
-    auto *reason = w.findChild<QLabel *>(QStringLiteral("lblreason"));
+    auto *title = w.findChild<QLabel *>(QStringLiteral("titleLabel"));
+    auto *reason = w.findChild<QLabel *>(QStringLiteral("reasonLabel"));
     QVERIFY(title && reason);
 
     QCOMPARE(title->font().family(), QStringLiteral("Arial"));
@@ -173,7 +173,7 @@ void TestWindow::fontsAndColours()
 
 void TestWindow::showPutsTitleDescriptionAndCaptionInPlace()
 {
-    frmUpdateMe w;
+    PatchWindow w;
     QVERIFY(!w.isVisible());
     w.Show(Title, Description);
 
@@ -181,11 +181,11 @@ void TestWindow::showPutsTitleDescriptionAndCaptionInPlace()
     QVERIFY(!w.isModal());
     QVERIFY(!w.parentWidget());
     QCOMPARE(w.windowTitle(), QStringLiteral("ORVA(tm) - Electronic Quanta Compendium "));
-    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblTitle"))->text(),
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("titleLabel"))->text(),
              QStringLiteral(" ORVA Patch 0613"));
     // CR LF stays in the text; the label shows it as a line break.
     QCOMPARE(w.ReasonText(), Description);
-    const QString shown = w.findChild<QLabel *>(QStringLiteral("lblreason"))->text();
+    const QString shown = w.findChild<QLabel *>(QStringLiteral("reasonLabel"))->text();
     QCOMPARE(shown.split(QLatin1Char('\n')),
              QStringList({QStringLiteral("The patch will modify probabilities."),
                           QStringLiteral("It will update taxonomy."), QString()}));
@@ -193,7 +193,7 @@ void TestWindow::showPutsTitleDescriptionAndCaptionInPlace()
     const QString outcome = w.ReasonText() + QStringLiteral("\r\nPatch applied successfully.");
     w.SetReasonText(outcome);
     QCOMPARE(w.ReasonText(), outcome);
-    QVERIFY(w.findChild<QLabel *>(QStringLiteral("lblreason"))
+    QVERIFY(w.findChild<QLabel *>(QStringLiteral("reasonLabel"))
                 ->text()
                 .endsWith(QStringLiteral("taxonomy.\n\nPatch applied successfully.")));
 }
@@ -210,19 +210,19 @@ void TestWindow::statusPanels()
 {
     QFETCH(QString, version);
 
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
     w.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
     w.SetVersionText(version);
     w.SetPathText(QStringLiteral("C:\\Program Files\\ORVA\\ORVAData.mdb"));
 
-    QLabel *status = panel(w, "StatusBar", 1);
-    QLabel *versionPanel = panel(w, "StatusBar", 2);
-    QLabel *date = panel(w, "StatusBar", 3);
-    QLabel *path = panel(w, "Path", 1);
+    QLabel *status = panel(w, "statusBar", 1);
+    QLabel *versionPanel = panel(w, "statusBar", 2);
+    QLabel *date = panel(w, "statusBar", 3);
+    QLabel *path = panel(w, "pathBar", 1);
     QVERIFY(status && versionPanel && date && path);
-    QVERIFY(!panel(w, "StatusBar", 4));
-    QVERIFY(!panel(w, "Path", 2));
+    QVERIFY(!panel(w, "statusBar", 4));
+    QVERIFY(!panel(w, "pathBar", 2));
 
     QCOMPARE(status->text(), QStringLiteral("Click Apply to apply the patch."));
     QCOMPARE(versionPanel->text(), version);
@@ -265,9 +265,9 @@ void TestWindow::setProgress()
     QFETCH(int, value);
     QFETCH(bool, valid);
 
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
-    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBar"));
     QVERIFY(bar);
     w.SetProgress(40);
 
@@ -288,9 +288,9 @@ void TestWindow::keys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("applyEnabled");
-    QTest::addColumn<QString>("command1Caption");
+    QTest::addColumn<QString>("cancelExitCaption");
     QTest::addColumn<int>("applyClicks");
-    QTest::addColumn<int>("command1Clicks");
+    QTest::addColumn<int>("cancelExitClicks");
 
     const Qt::KeyboardModifiers none;
     const QString cancel = QStringLiteral("&Cancel");
@@ -318,33 +318,33 @@ void TestWindow::keys()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, applyEnabled);
-    QFETCH(QString, command1Caption);
+    QFETCH(QString, cancelExitCaption);
     QFETCH(int, applyClicks);
-    QFETCH(int, command1Clicks);
+    QFETCH(int, cancelExitClicks);
 
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.SetApplyEnabled(applyEnabled);
-    w.SetCommand1Caption(command1Caption);
-    QSignalSpy applyClicked(&w, &frmUpdateMe::cmdOKClicked);
-    QSignalSpy command1Clicked(&w, &frmUpdateMe::command1Clicked);
+    w.SetCancelExitCaption(cancelExitCaption);
+    QSignalSpy applyClicked(&w, &PatchWindow::applyClicked);
+    QSignalSpy cancelExitClicked(&w, &PatchWindow::cancelExitClicked);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     // An access key shows the button pressed for a moment before it clicks.
-    const auto *apply = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
-    const auto *command1 = w.findChild<QPushButton *>(QStringLiteral("Command1"));
-    QTRY_VERIFY(!apply->isDown() && !command1->isDown());
+    const auto *apply = w.findChild<QPushButton *>(QStringLiteral("applyButton"));
+    const auto *cancelExit = w.findChild<QPushButton *>(QStringLiteral("cancelExitButton"));
+    QTRY_VERIFY(!apply->isDown() && !cancelExit->isDown());
 
     QCOMPARE(applyClicked.count(), applyClicks);
-    QCOMPARE(command1Clicked.count(), command1Clicks);
+    QCOMPARE(cancelExitClicked.count(), cancelExitClicks);
     // Only the program's handlers close the window; a key never hides it by itself.
     QVERIFY(w.isVisible());
 }
 
 void TestWindow::tabVisitsOnlyTheButtonsInOrder()
 {
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
@@ -353,7 +353,7 @@ void TestWindow::tabVisitsOnlyTheButtonsInOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(visited, QStringList({"cmdOK", "Command1", "cmdOK", "Command1"}));
+    QCOMPARE(visited, QStringList({"applyButton", "cancelExitButton", "applyButton", "cancelExitButton"}));
 }
 
 void TestWindow::checkBoxesCannotBeTickedByTheUser_data()
@@ -372,10 +372,10 @@ void TestWindow::checkBoxesCannotBeTickedByTheUser()
     QFETCH(int, index);
     QFETCH(int, value);
 
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *box = w.findChild<QCheckBox *>(QStringLiteral("Check1_%1").arg(index));
+    auto *box = w.findChild<QCheckBox *>(PatchWindow::progressBoxName(index));
     QVERIFY(box);
     w.SetCheck(index, value);
     QCOMPARE(box->isChecked(), value == 1);
@@ -390,16 +390,16 @@ void TestWindow::checkBoxesCannotBeTickedByTheUser()
     QCOMPARE(box->focusPolicy(), Qt::NoFocus);
 }
 
-void TestWindow::closeDoesNotPressCommand1()
+void TestWindow::closeDoesNotPressCancel()
 {
-    frmUpdateMe w;
+    PatchWindow w;
     w.Show(Title, Description);
-    QSignalSpy command1(&w, &frmUpdateMe::command1Clicked);
+    QSignalSpy cancelExit(&w, &PatchWindow::cancelExitClicked);
 
     w.Close();
 
     QVERIFY(!w.isVisible());
-    QCOMPARE(command1.count(), 0);
+    QCOMPARE(cancelExit.count(), 0);
 }
 
 void TestWindow::startingAMissingProgramFails()

@@ -2,7 +2,7 @@
 
 #include "datafile/SelectStatement.h"
 #include "datafile/SqlSupport.h"
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QDir>
 #include <QFileInfo>

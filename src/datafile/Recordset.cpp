@@ -1,7 +1,7 @@
 #include "datafile/Recordset.h"
 
 #include "datafile/SqlSupport.h"
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QDate>
 #include <QDateTime>

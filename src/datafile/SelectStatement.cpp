@@ -1,6 +1,6 @@
 #include "datafile/SelectStatement.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "datafile/TableSchema.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QSqlDriver>
 #include <QSqlField>

@@ -15,7 +15,7 @@ TaxonID trapped(EditSession &session, const QString &place, Body body)
     try {
         return body();
     } catch (const RunError &error) {
-        session.errors.ErrReport(error, place);
+        session.errors.report(error, place);
         return LookupFailed;
     }
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "datafile/DataFile.h"
-#include "shell/ErrorReport.h"
-#include "shell/RunError.h"
-#include "shell/StatusDisplay.h"
+#include "edits/FailureReport.h"
+#include "edits/StatusDisplay.h"
+#include "foundation/RunError.h"
 
-// What every edit reaches: the data file start-up opened, the shared error report and the
-// window's status operations.
+// What every edit reaches: the data file start-up opened, where failures are reported, and
+// where status texts and progress are shown.
 struct EditSession {
     DataFile *dataFile; // none when start-up opened no data file
-    ErrorReport &errors;
+    FailureReport &errors;
     StatusDisplay &display;
 
     DataFile &file() const

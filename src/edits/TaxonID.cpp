@@ -1,7 +1,7 @@
 #include "edits/TaxonID.h"
 
-#include "datafile/ValueConversion.h"
-#include "shell/RunError.h"
+#include "foundation/ValueConversion.h"
+#include "foundation/RunError.h"
 
 #include <cmath>
 #include <limits>

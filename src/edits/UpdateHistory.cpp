@@ -30,6 +30,6 @@ void WriteUpdateHistory(EditSession &session, const UpdateRecord &record)
         }
         CloseRecordset(history);
     } catch (const RunError &error) {
-        session.errors.ErrReport(error, QStringLiteral("Write to Update"));
+        session.errors.report(error, QStringLiteral("Write to Update"));
     }
 }

@@ -114,6 +114,6 @@ void ApplyPatch(EditSession &session)
     } catch (const RunError &error) {
         // Whatever was assigned on the open row and not yet stored is dropped.
         handle.reset();
-        session.errors.ErrReport(error, QStringLiteral("Patch Failed to update ORVA Quanta QD Database"));
+        session.errors.report(error, QStringLiteral("Patch Failed to update ORVA Quanta QD Database"));
     }
 }

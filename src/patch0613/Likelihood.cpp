@@ -1,7 +1,7 @@
 #include "patch0613/Likelihood.h"
 
 #include "datafile/Recordset.h"
-#include "datafile/ValueConversion.h"
+#include "foundation/ValueConversion.h"
 
 #include <QLocale>
 

@@ -7,7 +7,7 @@
 
 // Traps nothing: the script and the history report their own failures, and whatever else
 // fails here is the program's unhandled failure.
-void PatchProgram::cmdOK_Click()
+void PatchProgram::ApplyClicked()
 {
     EditSession session = editSession();
     ApplyPatch(session);
@@ -18,8 +18,8 @@ void PatchProgram::cmdOK_Click()
     ShowCompletion();
     view_.SetProgress(100);
     view_.SetApplyEnabled(false);
-    view_.SetCommand1ToolTip(QStringLiteral("Exit Patch"));
-    view_.SetCommand1Caption(QStringLiteral("&Exit"));
+    view_.SetCancelExitToolTip(QStringLiteral("Exit Patch"));
+    view_.SetCancelExitCaption(QStringLiteral("&Exit"));
 }
 
 // The outcome comes from ErrorFlag alone: any failure reported during the run means the

@@ -20,9 +20,9 @@ public:
     QString ReasonText() const override { return reason_; }
     void SetReasonText(const QString &text) override;
     void SetApplyEnabled(bool) override {}
-    QString Command1Caption() const override { return command1Caption_; }
-    void SetCommand1Caption(const QString &caption) override { command1Caption_ = caption; }
-    void SetCommand1ToolTip(const QString &) override {}
+    QString CancelExitCaption() const override { return cancelExitCaption_; }
+    void SetCancelExitCaption(const QString &caption) override { cancelExitCaption_ = caption; }
+    void SetCancelExitToolTip(const QString &) override {}
     void Close() override {}
 
 private:
@@ -30,5 +30,5 @@ private:
 
     std::FILE *out_;
     QString reason_;
-    QString command1Caption_ = QStringLiteral("&Cancel");
+    QString cancelExitCaption_ = QStringLiteral("&Cancel");
 };

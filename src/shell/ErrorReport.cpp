@@ -13,7 +13,7 @@ QString ErrorReport::messageText(const RunError &error, const QString &place)
         + error.description() + QStringLiteral("\r\n") + place;
 }
 
-void ErrorReport::ErrReport(const RunError &error, const QString &place)
+void ErrorReport::report(const RunError &error, const QString &place)
 {
     // Raised before anything is shown, so the outcome is failure whatever the box does.
     errorFlag_ = true;

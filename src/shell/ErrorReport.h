@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/RunError.h"
+#include "edits/FailureReport.h"
+#include "foundation/RunError.h"
 
 #include <QString>
 
@@ -8,11 +9,11 @@ class MessageBox;
 
 // The shared error report: shows a trapped failure with the place it happened and raises
 // ErrorFlag, the one channel through which any failure reaches the completion report.
-class ErrorReport {
+class ErrorReport : public FailureReport {
 public:
     ErrorReport(MessageBox &messageBox, QString boxTitle);
 
-    void ErrReport(const RunError &error, const QString &place);
+    void report(const RunError &error, const QString &place) override;
     // Never cleared once raised.
     bool ErrorFlag() const { return errorFlag_; }
 

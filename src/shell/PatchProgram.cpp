@@ -31,21 +31,21 @@ bool PatchProgram::Main()
         view_.SetCheck(PatchView::ConnectedBox, 1);
         view_.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
     } catch (const RunError &error) {
-        errors_.ErrReport(error, QStringLiteral("Main Start Up"));
+        errors_.report(error, QStringLiteral("Main Start Up"));
     }
     return true;
 }
 
 void PatchProgram::ReadDataPathSetting()
 {
-    RegistryDataPath_ = platform_.settings.value(QStringLiteral("ORVA"), QStringLiteral("QLSData"),
+    settingDataPath_ = platform_.settings.value(QStringLiteral("ORVA"), QStringLiteral("QLSData"),
                                                  QStringLiteral("DataPath"));
 }
 
-void PatchProgram::Command1_Click()
+void PatchProgram::CancelExitClicked()
 {
     try {
-        if (view_.Command1Caption() == QLatin1String("&Exit")) {
+        if (view_.CancelExitCaption() == QLatin1String("&Exit")) {
             const int answer = platform_.messageBox.show(QStringLiteral("Would you like to start ORVA now?"),
                                                          QStringLiteral("ORVA Update"), MsgStyle::YesNo);
             if (answer == MsgAnswer::Yes)

@@ -33,9 +33,9 @@ public:
     // Start-up. False when no data file could be opened: the program must end at once.
     bool Main();
     // Apply: the whole patch, the history row and the completion report.
-    void cmdOK_Click();
+    void ApplyClicked();
     // Cancel before a run, Exit after one.
-    void Command1_Click();
+    void CancelExitClicked();
 
     bool ErrorFlag() const { return errors_.ErrorFlag(); }
     DataFile *dataFile() const { return dataFile_.get(); }
@@ -50,6 +50,6 @@ private:
     PatchView &view_;
     ErrorReport errors_;
     PatchIdentity identity_;
-    QString RegistryDataPath_;
+    QString settingDataPath_;
     std::unique_ptr<DataFile> dataFile_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StatusDisplay.h"
+#include "edits/StatusDisplay.h"
 
 #include <QString>
 
@@ -8,21 +8,21 @@
 // unattended console both implement it, so the same logic drives either.
 class PatchView : public StatusDisplay {
 public:
-    static constexpr int ConnectedBox = 0;  // Check1 element 0, "Connected to ORVA"
-    static constexpr int AppliedBox = 1;    // Check1 element 1, "Applied the Patch"
+    static constexpr int ConnectedBox = 0;  // "Connected to ORVA"
+    static constexpr int AppliedBox = 1;    // "Applied the Patch"
 
     // Shows the window modelessly; its load step puts the title and description in place.
     virtual void Show(const QString &patchTitle, const QString &patchDescription) = 0;
     // Panel 2 of the status bar.
     virtual void SetVersionText(const QString &text) = 0;
-    // Check1(index).Value: 0 not ticked, 1 ticked.
+    // The progress box's value: 0 not ticked, 1 ticked, 2 greyed.
     virtual void SetCheck(int index, int value) = 0;
     virtual QString ReasonText() const = 0;
     virtual void SetReasonText(const QString &text) = 0;
     virtual void SetApplyEnabled(bool enabled) = 0;
-    virtual QString Command1Caption() const = 0;
-    virtual void SetCommand1Caption(const QString &caption) = 0;
-    virtual void SetCommand1ToolTip(const QString &toolTip) = 0;
+    virtual QString CancelExitCaption() const = 0;
+    virtual void SetCancelExitCaption(const QString &caption) = 0;
+    virtual void SetCancelExitToolTip(const QString &toolTip) = 0;
     // Closes (unloads) the window; the program ends when no window is left.
     virtual void Close() = 0;
 };

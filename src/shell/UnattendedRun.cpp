@@ -16,10 +16,10 @@ int runUnattended(Platform &platform)
         return ExitStatus::UnhandledFailure;
     if (!located)
         return ExitStatus::NoDataFile;
-    if (!runUntrapped(platform.messageBox, title, [&] { program.cmdOK_Click(); }))
+    if (!runUntrapped(platform.messageBox, title, [&] { program.ApplyClicked(); }))
         return ExitStatus::UnhandledFailure;
     const int outcome = program.ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
-    if (!runUntrapped(platform.messageBox, title, [&] { program.Command1_Click(); }))
+    if (!runUntrapped(platform.messageBox, title, [&] { program.CancelExitClicked(); }))
         return ExitStatus::UnhandledFailure;
     return outcome;
 }

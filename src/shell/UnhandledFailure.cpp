@@ -1,7 +1,7 @@
 #include "shell/UnhandledFailure.h"
 
 #include "shell/MessageBox.h"
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 bool runUntrapped(MessageBox &messageBox, const QString &title, const std::function<void()> &action)
 {

@@ -1,6 +1,6 @@
 #include "shell/UserSettingsStore.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QDir>
 #include <QSettings>

@@ -8,9 +8,9 @@
 #include <QProgressBar>
 #include <QSettings>
 
-DesktopHarness::DesktopHarness(frmUpdateMe *window)
+DesktopHarness::DesktopHarness(PatchWindow *window)
     : settings_(configDir_.path()),
-      ownWindow_(window == nullptr ? std::make_unique<frmUpdateMe>() : nullptr),
+      ownWindow_(window == nullptr ? std::make_unique<PatchWindow>() : nullptr),
       window_(window == nullptr ? ownWindow_.get() : window)
 {
 }
@@ -62,22 +62,22 @@ QString panelText(const QWidget &window, const char *bar, int number)
 
 QString DesktopHarness::statusPanel(int number) const
 {
-    return panelText(*window_, "StatusBar", number);
+    return panelText(*window_, "statusBar", number);
 }
 
 QString DesktopHarness::pathBar() const
 {
-    return panelText(*window_, "Path", 1);
+    return panelText(*window_, "pathBar", 1);
 }
 
 int DesktopHarness::progress() const
 {
-    return window_->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value();
+    return window_->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value();
 }
 
 bool DesktopHarness::ticked(int box) const
 {
-    return window_->findChild<QCheckBox *>(QStringLiteral("Check1_%1").arg(box))->isChecked();
+    return window_->findChild<QCheckBox *>(PatchWindow::progressBoxName(box))->isChecked();
 }
 
 QString DesktopHarness::reasonText() const
@@ -87,10 +87,10 @@ QString DesktopHarness::reasonText() const
 
 QPushButton *DesktopHarness::applyButton() const
 {
-    return window_->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    return window_->findChild<QPushButton *>(QStringLiteral("applyButton"));
 }
 
-QPushButton *DesktopHarness::command1() const
+QPushButton *DesktopHarness::cancelExitButton() const
 {
-    return window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+    return window_->findChild<QPushButton *>(QStringLiteral("cancelExitButton"));
 }

@@ -2,7 +2,7 @@
 
 #include "shell/UserSettingsStore.h"
 #include "shell/gui/DesktopSession.h"
-#include "shell/gui/frmUpdateMe.h"
+#include "shell/gui/PatchWindow.h"
 #include "support/TestDoubles.h"
 
 #include <QPushButton>
@@ -13,7 +13,7 @@
 // settings folder; only the message box answers and the program start are doubles.
 class DesktopHarness {
 public:
-    explicit DesktopHarness(frmUpdateMe *window = nullptr);
+    explicit DesktopHarness(PatchWindow *window = nullptr);
     ~DesktopHarness();
 
     QString programFolder() const;
@@ -26,7 +26,7 @@ public:
     // True when the window runs on after start-up.
     bool start();
 
-    frmUpdateMe &window() { return *window_; }
+    PatchWindow &window() { return *window_; }
     PatchProgram &program() { return session_->program(); }
     DesktopSession &session() { return *session_; }
 
@@ -36,7 +36,7 @@ public:
     bool ticked(int box) const;
     QString reasonText() const;
     QPushButton *applyButton() const;
-    QPushButton *command1() const;
+    QPushButton *cancelExitButton() const;
 
     RecordingMessageBox messageBox;
     RecordingProgramStarter starter;
@@ -45,7 +45,7 @@ private:
     QTemporaryDir programDir_;
     QTemporaryDir configDir_;
     UserSettingsStore settings_;
-    std::unique_ptr<frmUpdateMe> ownWindow_;
-    frmUpdateMe *window_;
+    std::unique_ptr<PatchWindow> ownWindow_;
+    PatchWindow *window_;
     std::unique_ptr<DesktopSession> session_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <functional>
 

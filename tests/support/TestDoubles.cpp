@@ -1,6 +1,6 @@
 #include "support/TestDoubles.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 int RecordingMessageBox::show(const QString &text, const QString &title, int style)
 {

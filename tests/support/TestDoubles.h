@@ -2,7 +2,7 @@
 
 #include "shell/MessageBox.h"
 #include "shell/ProgramStarter.h"
-#include "shell/StatusDisplay.h"
+#include "edits/StatusDisplay.h"
 
 #include <QList>
 #include <QString>

@@ -4,11 +4,11 @@
 #include "shell/ExitStatus.h"
 #include "shell/UnhandledFailure.h"
 
-DesktopSession::DesktopSession(Platform platform, frmUpdateMe &window)
+DesktopSession::DesktopSession(Platform platform, PatchWindow &window)
     : messageBox_(platform.messageBox), window_(window), program_(std::move(platform), window_)
 {
-    connect(&window_, &frmUpdateMe::cmdOKClicked, this, [this] { guarded([this] { program_.cmdOK_Click(); }); });
-    connect(&window_, &frmUpdateMe::command1Clicked, this, [this] { guarded([this] { program_.Command1_Click(); }); });
+    connect(&window_, &PatchWindow::applyClicked, this, [this] { guarded([this] { program_.ApplyClicked(); }); });
+    connect(&window_, &PatchWindow::cancelExitClicked, this, [this] { guarded([this] { program_.CancelExitClicked(); }); });
 }
 
 std::optional<int> DesktopSession::start()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/PatchProgram.h"
-#include "shell/gui/frmUpdateMe.h"
+#include "shell/gui/PatchWindow.h"
 
 #include <QObject>
 #include <optional>
@@ -11,13 +11,13 @@
 class DesktopSession : public QObject {
     Q_OBJECT
 public:
-    DesktopSession(Platform platform, frmUpdateMe &window);
+    DesktopSession(Platform platform, PatchWindow &window);
 
     // Start-up. The exit status when the program must end at once (no data file, or a failure
     // nothing handles); none while the window runs on.
     std::optional<int> start();
 
-    frmUpdateMe &window() { return window_; }
+    PatchWindow &window() { return window_; }
     PatchProgram &program() { return program_; }
 
 signals:
@@ -28,6 +28,6 @@ private:
     bool guarded(const std::function<void()> &handler);
 
     MessageBox &messageBox_;
-    frmUpdateMe &window_;
+    PatchWindow &window_;
     PatchProgram program_;
 };

@@ -1,6 +1,6 @@
 #include "shell/gui/QtProgramStarter.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 RunError::RunError(qint32 number, QString description)
     : number_(number), description_(std::move(description)),

@@ -1,6 +1,6 @@
-#include "shell/gui/frmUpdateMe.h"
+#include "shell/gui/PatchWindow.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -114,140 +114,144 @@ void PanelBar::arrange()
     }
 }
 
-frmUpdateMe::frmUpdateMe()
+PatchWindow::PatchWindow()
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setObjectName(QStringLiteral("frmUpdateMe"));
+    setObjectName(QStringLiteral("PatchWindow"));
     setModal(false);
     setWindowIcon(QIcon(QPixmap(orva_patch_icon)));
     // The twips layout was drawn for an 8 pt dialog font; larger desktop fonts clip the captions.
     setFont(arial(8, false, false));
     setFixedSize(twipsX(6144), twipsY(4452));
 
-    lblTitle_ = makeLabel(this, "lblTitle", twipsRect(0, 30, 6135, 465));
-    lblTitle_->setFont(arial(12, true, true));
-    lblTitle_->setAutoFillBackground(true);
-    QPalette titleColours = lblTitle_->palette();
+    titleLabel_ = makeLabel(this, "titleLabel", twipsRect(0, 30, 6135, 465));
+    titleLabel_->setFont(arial(12, true, true));
+    titleLabel_->setAutoFillBackground(true);
+    QPalette titleColours = titleLabel_->palette();
     titleColours.setColor(QPalette::Window, QColor(255, 255, 255));
     titleColours.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    lblTitle_->setPalette(titleColours);
+    titleLabel_->setPalette(titleColours);
 
-    cmdOK_ = new QPushButton(QStringLiteral("&Apply"), this);
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(twipsRect(4920, 600, 1095, 405));
-    cmdOK_->setToolTip(QStringLiteral("Click to apply the patch"));
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, &frmUpdateMe::cmdOKClicked);
+    applyButton_ = new QPushButton(QStringLiteral("&Apply"), this);
+    applyButton_->setObjectName(QStringLiteral("applyButton"));
+    applyButton_->setGeometry(twipsRect(4920, 600, 1095, 405));
+    applyButton_->setToolTip(QStringLiteral("Click to apply the patch"));
+    applyButton_->setDefault(true);
+    connect(applyButton_, &QPushButton::clicked, this, &PatchWindow::applyClicked);
 
-    command1_ = new QPushButton(QStringLiteral("&Cancel"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twipsRect(4920, 1080, 1095, 405));
-    command1_->setToolTip(QStringLiteral("Click to cancel and abort the patch"));
-    connect(command1_, &QPushButton::clicked, this, &frmUpdateMe::command1Clicked);
+    cancelExitButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelExitButton_->setObjectName(QStringLiteral("cancelExitButton"));
+    cancelExitButton_->setGeometry(twipsRect(4920, 1080, 1095, 405));
+    cancelExitButton_->setToolTip(QStringLiteral("Click to cancel and abort the patch"));
+    connect(cancelExitButton_, &QPushButton::clicked, this, &PatchWindow::cancelExitClicked);
 
-    frame1_ = new QGroupBox(QStringLiteral("Progress.. "), this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(twipsRect(120, 600, 4275, 1035));
+    progressFrame_ = new QGroupBox(QStringLiteral("Progress.. "), this);
+    progressFrame_->setObjectName(QStringLiteral("progressFrame"));
+    progressFrame_->setGeometry(twipsRect(120, 600, 4275, 1035));
 
-    const char *const checkNames[] = {"Check1_0", "Check1_1"};
     const char *const checkCaptions[] = {"Connected to ORVA", "Applied the Patch"};
     for (int i = 0; i < 2; ++i) {
         // The boxes report what the program did; the user cannot tick them.
-        auto *box = new QCheckBox(QLatin1String(checkCaptions[i]), frame1_);
-        box->setObjectName(QLatin1String(checkNames[i]));
+        auto *box = new QCheckBox(QLatin1String(checkCaptions[i]), progressFrame_);
+        box->setObjectName(progressBoxName(i));
         box->setGeometry(twipsRect(240, 360 + 300 * i, 1935, 225));
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        check1_[i] = box;
+        progressBoxes_[i] = box;
     }
 
     // The line runs a little past the right edge, as it was drawn.
-    line1_ = new QFrame(this);
-    line1_->setObjectName(QStringLiteral("Line1"));
-    line1_->setFrameShape(QFrame::NoFrame);
-    line1_->setAutoFillBackground(true);
-    QPalette lineColour = line1_->palette();
+    separatorLine_ = new QFrame(this);
+    separatorLine_->setObjectName(QStringLiteral("separatorLine"));
+    separatorLine_->setFrameShape(QFrame::NoFrame);
+    separatorLine_->setAutoFillBackground(true);
+    QPalette lineColour = separatorLine_->palette();
     lineColour.setColor(QPalette::Window, QColor(128, 128, 128));
-    line1_->setPalette(lineColour);
-    line1_->setGeometry(twipsX(120), twipsY(1740), twipsX(6180) - twipsX(120) + 1, 1);
+    separatorLine_->setPalette(lineColour);
+    separatorLine_->setGeometry(twipsX(120), twipsY(1740), twipsX(6180) - twipsX(120) + 1, 1);
 
-    lblreason_ = makeLabel(this, "lblreason", twipsRect(120, 1830, 5925, 975));
-    lblreason_->setFont(arial(8.4, false, false));
-    lblreason_->setWordWrap(true);
+    reasonLabel_ = makeLabel(this, "reasonLabel", twipsRect(120, 1830, 5925, 975));
+    reasonLabel_->setFont(arial(8.4, false, false));
+    reasonLabel_->setWordWrap(true);
 
-    progressBar1_ = new QProgressBar(this);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->setGeometry(twipsRect(60, 2880, 6045, 165));
-    progressBar1_->setRange(0, 100);
-    progressBar1_->setValue(0);
-    progressBar1_->setTextVisible(false);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("progressBar"));
+    progressBar_->setGeometry(twipsRect(60, 2880, 6045, 165));
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
 
     path_ = new PanelBar({{PanelBar::Stretch, 0}}, this);
-    path_->setObjectName(QStringLiteral("Path"));
+    path_->setObjectName(QStringLiteral("pathBar"));
     path_->setGeometry(twipsRect(0, 3756, 6144, 348));
 
     statusBar_ = new PanelBar({{PanelBar::Stretch, twipsX(800)},
                                {PanelBar::Contents, twipsX(800)},
                                {PanelBar::Fixed, twipsX(1000)}},
                               this);
-    statusBar_->setObjectName(QStringLiteral("StatusBar"));
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
     statusBar_->setGeometry(twipsRect(0, 4104, 6144, 348));
     statusBar_->setPanelText(
         3, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 
     // Only the two buttons take the focus; Apply first.
-    setTabOrder(cmdOK_, command1_);
-    cmdOK_->setFocus();
+    setTabOrder(applyButton_, cancelExitButton_);
+    applyButton_->setFocus();
 }
 
-int frmUpdateMe::twipsX(int twips) const
+QString PatchWindow::progressBoxName(int index)
+{
+    return index == ConnectedBox ? QStringLiteral("connectedBox") : QStringLiteral("appliedBox");
+}
+
+int PatchWindow::twipsX(int twips) const
 {
     return qRound(twips * logicalDpiX() / 1440.0);
 }
 
-int frmUpdateMe::twipsY(int twips) const
+int PatchWindow::twipsY(int twips) const
 {
     return qRound(twips * logicalDpiY() / 1440.0);
 }
 
-QRect frmUpdateMe::twipsRect(int left, int top, int width, int height) const
+QRect PatchWindow::twipsRect(int left, int top, int width, int height) const
 {
     return QRect(twipsX(left), twipsY(top), twipsX(width), twipsY(height));
 }
 
-void frmUpdateMe::SetStatusText(const QString &text)
+void PatchWindow::SetStatusText(const QString &text)
 {
     statusBar_->setPanelText(1, text);
 }
 
-void frmUpdateMe::SetPathText(const QString &path)
+void PatchWindow::SetPathText(const QString &path)
 {
     path_->setPanelText(1, QStringLiteral("Database path: ") + path);
 }
 
-void frmUpdateMe::SetProgress(qint16 value)
+void PatchWindow::SetProgress(qint16 value)
 {
     requireProgressValue(value);
-    progressBar1_->setValue(value);
+    progressBar_->setValue(value);
     // The patch runs without returning to the event loop, so paint the bar now.
-    progressBar1_->repaint();
+    progressBar_->repaint();
 }
 
-void frmUpdateMe::Show(const QString &patchTitle, const QString &patchDescription)
+void PatchWindow::Show(const QString &patchTitle, const QString &patchDescription)
 {
     SetReasonText(patchDescription);
-    lblTitle_->setText(QStringLiteral(" ") + patchTitle);
+    titleLabel_->setText(QStringLiteral(" ") + patchTitle);
     setWindowTitle(QStringLiteral("ORVA(tm) - Electronic Quanta Compendium "));
     show();
     activateWindow();
 }
 
-void frmUpdateMe::SetVersionText(const QString &text)
+void PatchWindow::SetVersionText(const QString &text)
 {
     statusBar_->setPanelText(2, text);
 }
 
-void frmUpdateMe::SetCheck(int index, int value)
+void PatchWindow::SetCheck(int index, int value)
 {
     if (index < 0 || index > 1)
         throw RunError(NoSuchArrayElement,
@@ -255,54 +259,54 @@ void frmUpdateMe::SetCheck(int index, int value)
     if (value < 0 || value > 2)
         throw invalidPropertyValue();
     // 2 is the greyed state.
-    check1_[index]->setTristate(value == 2);
-    check1_[index]->setCheckState(value == 0 ? Qt::Unchecked
+    progressBoxes_[index]->setTristate(value == 2);
+    progressBoxes_[index]->setCheckState(value == 0 ? Qt::Unchecked
                                   : value == 1 ? Qt::Checked
                                                : Qt::PartiallyChecked);
 }
 
-QString frmUpdateMe::ReasonText() const
+QString PatchWindow::ReasonText() const
 {
     return reasonText_;
 }
 
-void frmUpdateMe::SetReasonText(const QString &text)
+void PatchWindow::SetReasonText(const QString &text)
 {
     reasonText_ = text;
-    lblreason_->setText(displayText(text));
+    reasonLabel_->setText(displayText(text));
 }
 
-void frmUpdateMe::SetApplyEnabled(bool enabled)
+void PatchWindow::SetApplyEnabled(bool enabled)
 {
-    cmdOK_->setEnabled(enabled);
+    applyButton_->setEnabled(enabled);
 }
 
-QString frmUpdateMe::Command1Caption() const
+QString PatchWindow::CancelExitCaption() const
 {
-    return command1_->text();
+    return cancelExitButton_->text();
 }
 
-void frmUpdateMe::SetCommand1Caption(const QString &caption)
+void PatchWindow::SetCancelExitCaption(const QString &caption)
 {
-    command1_->setText(caption);
+    cancelExitButton_->setText(caption);
 }
 
-void frmUpdateMe::SetCommand1ToolTip(const QString &toolTip)
+void PatchWindow::SetCancelExitToolTip(const QString &toolTip)
 {
-    command1_->setToolTip(toolTip);
+    cancelExitButton_->setToolTip(toolTip);
 }
 
-void frmUpdateMe::Close()
+void PatchWindow::Close()
 {
     close();
 }
 
-void frmUpdateMe::reject()
+void PatchWindow::reject()
 {
-    command1_->click();
+    cancelExitButton_->click();
 }
 
-void frmUpdateMe::closeEvent(QCloseEvent *event)
+void PatchWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
 }

@@ -1,6 +1,6 @@
-#include "shell/StatusDisplay.h"
+#include "edits/StatusDisplay.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 void requireProgressValue(qint16 value)
 {

@@ -1,6 +1,6 @@
-#include "datafile/ValueConversion.h"
+#include "foundation/ValueConversion.h"
 
-#include "shell/RunError.h"
+#include "foundation/RunError.h"
 
 double numberFrom(const QVariant &value)
 {

@@ -30,7 +30,7 @@ bool PatchProgram::LocateDataFile()
         dataFile_->OpenDataFile();
         if (!dataFile_->IsOpen()) {
             tellWhyNotOpened(*dataFile_);
-            dataFile_->SetDataPath(RegistryDataPath_);
+            dataFile_->SetDataPath(settingDataPath_);
             dataFile_->OpenDataFile();
         }
         if (dataFile_->IsOpen()) {
@@ -48,7 +48,7 @@ bool PatchProgram::LocateDataFile()
         }
         view_.SetPathText(dataFile_->DataPath());
     } catch (const RunError &error) {
-        errors_.ErrReport(error, QStringLiteral("Initialization Connection to DataFile"));
+        errors_.report(error, QStringLiteral("Initialization Connection to DataFile"));
     }
     return located;
 }

@@ -41,10 +41,10 @@ private:
 };
 
 // The patch window. Its controls carry the names the rest of the program knows them by.
-class frmUpdateMe : public QDialog, public PatchView {
+class PatchWindow : public QDialog, public PatchView {
     Q_OBJECT
 public:
-    frmUpdateMe();
+    PatchWindow();
 
     void SetStatusText(const QString &text) override;
     void SetPathText(const QString &path) override;
@@ -56,18 +56,21 @@ public:
     QString ReasonText() const override;
     void SetReasonText(const QString &text) override;
     void SetApplyEnabled(bool enabled) override;
-    QString Command1Caption() const override;
-    void SetCommand1Caption(const QString &caption) override;
-    void SetCommand1ToolTip(const QString &toolTip) override;
+    QString CancelExitCaption() const override;
+    void SetCancelExitCaption(const QString &caption) override;
+    void SetCancelExitToolTip(const QString &toolTip) override;
     void Close() override;
 
+    // The object name of the progress box with that index.
+    static QString progressBoxName(int index);
+
 public slots:
-    // Esc is the cancel button's key: it presses Command1 rather than hiding the window.
+    // Esc is the cancel button's key: it presses Cancel (or Exit) rather than hiding the window.
     void reject() override;
 
 signals:
-    void cmdOKClicked();
-    void command1Clicked();
+    void applyClicked();
+    void cancelExitClicked();
 
 protected:
     // Closing from the title bar only unloads the window, like Close(); it is not Cancel.
@@ -78,14 +81,14 @@ private:
     int twipsY(int twips) const;
     QRect twipsRect(int left, int top, int width, int height) const;
 
-    QLabel *lblTitle_;
-    QPushButton *cmdOK_;
-    QPushButton *command1_;
-    QGroupBox *frame1_;
-    QCheckBox *check1_[2];
-    QFrame *line1_;
-    QLabel *lblreason_;
-    QProgressBar *progressBar1_;
+    QLabel *titleLabel_;
+    QPushButton *applyButton_;
+    QPushButton *cancelExitButton_;
+    QGroupBox *progressFrame_;
+    QCheckBox *progressBoxes_[2];
+    QFrame *separatorLine_;
+    QLabel *reasonLabel_;
+    QProgressBar *progressBar_;
     PanelBar *path_;
     PanelBar *statusBar_;
     QString reasonText_;
