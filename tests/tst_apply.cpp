@@ -13,7 +13,27 @@ const QString Description = QStringLiteral(
 const QList<int> ApplyProgress = {10, 25, 32, 38, 46, 49, 55, 57, 58, 59, 61, 62, 65, 71,
                                   73, 75, 79, 80, 80, 90, 100};
 
-// Records each progress value with what the bar showed right after it was set; optionally
+// Counts the bar's paint events and the value each one drew.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QProgressBar *bar) : bar_(bar) { bar->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == bar_ && event->type() == QEvent::Paint) {
+            ++paints;
+            lastPainted = bar_->value();
+        }
+        return false;
+    }
+    int paints = 0;
+    int lastPainted = -1;
+
+private:
+    QProgressBar *bar_;
+};
+
+// Records each progress value with what the bar painted before the call returned (-1 for no
+// paint: the patch holds the event loop, so a value not painted then is never seen); optionally
 // fails the first status text, as a broken control would.
 class WatchedWindow : public PatchWindow {
 public:
@@ -21,11 +41,12 @@ public:
     {
         if (value == failAtProgress)
             throw RunError(-2147418113, QStringLiteral("Catastrophic failure"));
+        const int paintsBefore = watch.paints;
         PatchWindow::SetProgress(value);
-        const auto *bar = findChild<QProgressBar *>(QStringLiteral("progressBar"));
-        shown.append(bar->value());
+        painted.append(watch.paints > paintsBefore ? watch.lastPainted : -1);
         set.append(value);
     }
+    PaintWatch watch{findChild<QProgressBar *>(QStringLiteral("progressBar"))};
     void SetStatusText(const QString &text) override
     {
         if (failFirstStatus) {
@@ -35,7 +56,7 @@ public:
         PatchWindow::SetStatusText(text);
     }
     QList<int> set;
-    QList<int> shown;
+    QList<int> painted;
     bool failFirstStatus = false;
     int failAtProgress = -1;
 };
@@ -87,11 +108,12 @@ void TestApply::applyPatchesAndShowsDone()
     if (!change.isEmpty())
         DataFixture::execute(path, change);
     QVERIFY(harness.start());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
 
     QCOMPARE(window.set, progress);
-    QCOMPARE(window.shown, progress); // each value on the bar as soon as it was set
+    QCOMPARE(window.painted, progress); // each value painted on the bar as soon as it was set
     QCOMPARE(harness.progress(), 100);
     QVERIFY(!harness.applyButton()->isEnabled());
     QCOMPARE(harness.cancelExitButton()->text(), QStringLiteral("&Exit"));

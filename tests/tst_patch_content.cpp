@@ -1,8 +1,6 @@
 #include "patch0613/PatchContent.h"
 
 #include <QHash>
-#include <QRegularExpression>
-#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,6 +21,11 @@ QString text(const char *value)
 const EditStep &step(int number)
 {
     return EditSteps.at(static_cast<std::size_t>(number - 1));
+}
+
+QString orDash(const char *value)
+{
+    return value ? text(value) : QStringLiteral("-");
 }
 
 QString note(int number)
@@ -52,6 +55,8 @@ class TestPatchContent : public QObject {
     Q_OBJECT
 
 private slots:
+    void stepsAreTheListedOnes_data();
+    void stepsAreTheListedOnes();
     void stepsCarryWhatTheirFormNeeds();
     void stepsPerPanel_data();
     void stepsPerPanel();
@@ -67,10 +72,102 @@ private slots:
     void notesKeepTheirUnusualCharacters();
     void groupsAreContiguousPanelBlocks();
     void progressAfterEachGroup();
-    void panelsAreStampedInTheOrderTheirGroupsRun();
+    void eachStampedPanelHasOneStamp_data();
+    void eachStampedPanelHasOneStamp();
     void probabilityEditAssignsTheQdRowInColumnOrder();
     void probabilityValuesGiveTheKnownLikelihood();
 };
+
+void TestPatchContent::stepsAreTheListedOnes_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("form"); // A to E
+    QTest::addColumn<QString>("taxaTable");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("newName");    // "-" for none
+    QTest::addColumn<QString>("notesTable"); // "-" for none
+
+    // The edit list written out again by hand, so that a slip in either copy shows.
+    // clang-format off
+    QTest::newRow("1") << 1 << 1 << "A" << "TLWBASE" << "B. capillosus" << "Pseud. capillosus" << "-";
+    QTest::newRow("2") << 2 << 1 << "B" << "TLWBASE" << "B. distasonis" << "Para. distasonis" << "TLWINFO";
+    QTest::newRow("3") << 3 << 1 << "A" << "TLWBASE" << "B. forsythus" << "Tan. forsythia" << "-";
+    QTest::newRow("4") << 4 << 1 << "B" << "TLWBASE" << "B. merdae (T4-1)" << "Para. merdae" << "TLWINFO";
+    QTest::newRow("5") << 5 << 1 << "B" << "TLWBASE" << "B. splanchnicus" << "Odor. splanchnicus" << "TLWINFO";
+    QTest::newRow("6") << 6 << 1 << "A" << "TLWBASE" << "B. tectum" << "Bact. pyogenes" << "-";
+    QTest::newRow("7") << 7 << 1 << "B" << "TLWBASE" << "B. ureolyticus" << "Campy. ureolyticus" << "TLWINFO";
+    QTest::newRow("8") << 8 << 2 << "B" << "GKMBASE" << "C. hastiforme" << "Tiss. praeacuta" << "GKMINFO";
+    QTest::newRow("9") << 9 << 2 << "A" << "GKMBASE" << "E. aerofaciens" << "Coll. aerofaciens" << "-";
+    QTest::newRow("10") << 10 << 2 << "A" << "GKMBASE" << "E. lentum" << "Egg. lenta" << "-";
+    QTest::newRow("11") << 11 << 2 << "C" << "GKMBASE" << "L. catenaforme" << "L. catenaformis" << "-";
+    QTest::newRow("12") << 12 << 2 << "B" << "GKMBASE" << "L. minutis" << "Atop. minutum" << "GKMINFO";
+    QTest::newRow("13") << 13 << 2 << "B" << "GKMBASE" << "Prop. propionicus" << "Prop. proprionicum" << "GKMINFO";
+    QTest::newRow("14") << 14 << 3 << "A" << "ZHBASE" << "Ps. asaccharolyticus" << "Pep. asaccharolyticus" << "-";
+    QTest::newRow("15") << 15 << 3 << "B" << "ZHBASE" << "Ps. hydrogenalis" << "Ana. hydrogenalis" << "ZHINFO";
+    QTest::newRow("16") << 16 << 3 << "B" << "ZHBASE" << "Ps. indolicus" << "Pep. indolicus" << "ZHINFO";
+    QTest::newRow("17") << 17 << 3 << "B" << "ZHBASE" << "Ps. magnus" << "Fin. magna" << "ZHINFO";
+    QTest::newRow("18") << 18 << 3 << "B" << "ZHBASE" << "Ps. micros" << "Mic. micros" << "ZHINFO";
+    QTest::newRow("19") << 19 << 3 << "A" << "ZHBASE" << "Ps. prevotii" << "Ana. prevotii" << "-";
+    QTest::newRow("20") << 20 << 3 << "A" << "ZHBASE" << "Ps. productus" << "Blau. producta" << "-";
+    QTest::newRow("21") << 21 << 3 << "B" << "ZHBASE" << "Ps. tetradius" << "Ana. tetradius" << "ZHINFO";
+    QTest::newRow("22") << 22 << 4 << "B" << "WBBASE" << "H. aphrophilus" << "Agg. aphrophilus" << "WBINFO";
+    QTest::newRow("23") << 23 << 4 << "B" << "WBBASE" << "H.paraphrophilus" << "*H.paraphrophilus" << "WBINFO";
+    QTest::newRow("24") << 24 << 4 << "B" << "WBBASE" << "H. actinomycetemcomitans" << "Agg. actinomycetemcomitans" << "WBINFO";
+    QTest::newRow("25") << 25 << 5 << "B" << "JUVBASE" << "Ent. intermedium" << "Klu. intermedia" << "JUVINFO";
+    QTest::newRow("26") << 26 << 5 << "B" << "JUVBASE" << "Ent. sakazakii" << "Crono. sakazakii" << "JUVINFO";
+    QTest::newRow("27") << 27 << 5 << "B" << "JUVBASE" << "K. ornithinolytica" << "Raoul. ornithinolytica" << "JUVINFO";
+    QTest::newRow("28") << 28 << 5 << "B" << "JUVBASE" << "K. ozaenae" << "K. pneumoniae ss ozaenae" << "JUVINFO";
+    QTest::newRow("29") << 29 << 5 << "B" << "JUVBASE" << "K. planticola" << "Raoul. planticola" << "JUVINFO";
+    QTest::newRow("30") << 30 << 5 << "A" << "JUVBASE" << "K. rhinoscleromatis" << "K. pneumoniae ss rhinoscleromatis" << "-";
+    QTest::newRow("31") << 31 << 6 << "B" << "MYXBASE" << "S. sanguis/gordonii" << "S. sanguinis" << "MYXINFO";
+    QTest::newRow("32") << 32 << 6 << "B" << "MYXBASE" << "W. confusus" << "W. confusa" << "MYXINFO";
+    QTest::newRow("33") << 33 << 7 << "C" << "LFBASE" << "Arcan. bernardia" << "Arcan. bernardiae" << "-";
+    QTest::newRow("34") << 34 << 8 << "B" << "RZEBASE" << "Torulopsis glabrata" << "Candida glabrata" << "RZEINFO";
+    QTest::newRow("35") << 35 << 9 << "D" << "TLWBASE" << "B. caccae (3452A)" << "-" << "TLWINFO";
+    QTest::newRow("36") << 36 << 9 << "D" << "TLWBASE" << "Bil. wadsworthia" << "-" << "TLWINFO";
+    QTest::newRow("37") << 37 << 10 << "D" << "GKMBASE" << "A. israelii" << "-" << "GKMINFO";
+    QTest::newRow("38") << 38 << 11 << "D" << "LFBASE" << "CDC Group G (G/LD)" << "-" << "LFINFO";
+    QTest::newRow("39") << 39 << 11 << "D" << "LFBASE" << "Microbacterium" << "-" << "LFINFO";
+    QTest::newRow("40") << 40 << 11 << "D" << "LFBASE" << "Oerskovia sp." << "-" << "LFINFO";
+    QTest::newRow("41") << 41 << 12 << "D" << "QDBASE" << "Act. ureae" << "-" << "QDINFO";
+    QTest::newRow("42") << 42 << 12 << "D" << "QDBASE" << "Aero. veronii/veronii" << "-" << "QDINFO";
+    QTest::newRow("43") << 43 << 12 << "D" << "QDBASE" << "Agro. radiobacter" << "-" << "QDINFO";
+    QTest::newRow("44") << 44 << 12 << "D" << "QDBASE" << "Bergeyella zoohelcum" << "-" << "QDINFO";
+    QTest::newRow("45") << 45 << 12 << "D" << "QDBASE" << "Methylobacterium sp." << "-" << "QDINFO";
+    QTest::newRow("46") << 46 << 12 << "D" << "QDBASE" << "Roseomonas sp." << "-" << "QDINFO";
+    QTest::newRow("47") << 47 << 13 << "D" << "JUVBASE" << "Salmonella choleraesuis" << "-" << "JUVINFO";
+    QTest::newRow("48") << 48 << 13 << "D" << "JUVBASE" << "Yok. regensburgei" << "-" << "JUVINFO";
+    QTest::newRow("49") << 49 << 14 << "D" << "RZEBASE" << "Staphylococcus sp." << "-" << "RZEINFO";
+    QTest::newRow("50") << 50 << 14 << "D" << "RZEBASE" << "Candida sp." << "-" << "RZEINFO";
+    QTest::newRow("51") << 51 << 15 << "D" << "MYXBASE" << "E. durans/hirae" << "-" << "MYXINFO";
+    QTest::newRow("52") << 52 << 15 << "D" << "MYXBASE" << "Group A (S.pyogenes)" << "-" << "MYXINFO";
+    QTest::newRow("53") << 53 << 15 << "D" << "MYXBASE" << "L.mesenteroides group" << "-" << "MYXINFO";
+    QTest::newRow("54") << 54 << 15 << "D" << "MYXBASE" << "S.constellatus" << "-" << "MYXINFO";
+    QTest::newRow("55") << 55 << 16 << "D" << "QDBASE" << "Burk. pseudomallei" << "-" << "QDInfo";
+    QTest::newRow("56") << 56 << 17 << "E" << "VBASE" << "C. dubliniensis" << "-" << "-";
+    // clang-format on
+}
+
+void TestPatchContent::stepsAreTheListedOnes()
+{
+    QFETCH(int, number);
+    QFETCH(int, group);
+    QFETCH(QString, form);
+    QFETCH(QString, taxaTable);
+    QFETCH(QString, name);
+    QFETCH(QString, newName);
+    QFETCH(QString, notesTable);
+
+    const EditStep &s = step(number);
+    QCOMPARE(s.number, number);
+    QCOMPARE(s.group, group);
+    QCOMPARE(QString(QLatin1Char(char('A' + static_cast<int>(s.form)))), form);
+    QCOMPARE(text(s.taxaTable), taxaTable);
+    QCOMPARE(text(s.name), name);
+    QCOMPARE(orDash(s.newName), newName);
+    QCOMPARE(orDash(s.notesTable), notesTable);
+}
 
 void TestPatchContent::stepsCarryWhatTheirFormNeeds()
 {
@@ -314,28 +411,35 @@ void TestPatchContent::progressAfterEachGroup()
     QCOMPARE(progress, (QList<int>{32, 38, 46, 49, 55, 57, 58, 59, 61, 62, 65, 71, 73, 75, 79, 80}));
 }
 
-void TestPatchContent::panelsAreStampedInTheOrderTheirGroupsRun()
+void TestPatchContent::eachStampedPanelHasOneStamp_data()
 {
-    // QD before group 1, then each panel after its rename group, V last.
-    QStringList expectedOrder{QStringLiteral("QD")};
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("lastUpdated");
+    QTest::addColumn<QString>("dbVersion");
+
+    // QD before the edits, each panel after its renames, V after the presence check.
+    QTest::newRow("QD") << "QD" << "06/18/2013" << "6.13";
     for (const EditGroup &group : EditGroups) {
         if (group.stampAfter)
-            expectedOrder.append(text(group.panelCode));
+            QTest::newRow(group.panelCode) << text(group.panelCode) << "06/18/2013" << "6.13";
     }
-    expectedOrder.append(text(EditGroups.back().panelCode));
+    QTest::newRow("V") << "V" << "10/22/2009" << "2.09";
+}
 
-    QStringList order;
-    for (const PanelStamp &stamp : PanelStamps) {
-        const QString code = text(stamp.panelCode);
-        order.append(code);
-        QCOMPARE(text(stamp.selectSql), QLatin1String("Select * from Panels where panelcode='") + code + QLatin1Char('\''));
-        QVERIFY(QDate::fromString(text(stamp.lastUpdated), QStringLiteral("MM/dd/yyyy")).isValid());
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(text(stamp.dbVersion)).hasMatch());
-        const bool v = code == QLatin1String("V");
-        QCOMPARE(text(stamp.lastUpdated), v ? QStringLiteral("10/22/2009") : QStringLiteral("06/18/2013"));
-        QCOMPARE(text(stamp.dbVersion), v ? QStringLiteral("2.09") : QStringLiteral("6.13"));
-    }
-    QCOMPARE(order, expectedOrder);
+void TestPatchContent::eachStampedPanelHasOneStamp()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, lastUpdated);
+    QFETCH(QString, dbVersion);
+
+    // The driver stamps a panel with every stamp that bears its code: a missing one leaves
+    // the panel unstamped, a second one stamps it twice.
+    const auto matches = [&](const PanelStamp &stamp) { return text(stamp.panelCode) == panel; };
+    QCOMPARE(std::count_if(PanelStamps.begin(), PanelStamps.end(), matches), 1);
+    const PanelStamp &stamp = *std::find_if(PanelStamps.begin(), PanelStamps.end(), matches);
+    QCOMPARE(text(stamp.selectSql), QLatin1String("Select * from Panels where panelcode='") + panel + QLatin1Char('\''));
+    QCOMPARE(text(stamp.lastUpdated), lastUpdated);
+    QCOMPARE(text(stamp.dbVersion), dbVersion);
 }
 
 void TestPatchContent::probabilityEditAssignsTheQdRowInColumnOrder()

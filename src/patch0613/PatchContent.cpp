@@ -15,36 +15,36 @@ constexpr StepForm E = StepForm::PresenceCheck;
 // so every text stands on its own; they are written byte for byte as they stand here.
 
 // Group 1, TLW renames.
-constexpr char note2[] = "Previously designated as B. distasonis. Member of the B. fragilis group. Normal inhabitant of the human colon; isolated from intra-abdominal infections and abscesses.";
-constexpr char note4[] = "Previously designated as B. merdae (T4-1). Member of the B. fragilis group. Found in human feces; occasionally recovered from blood cultures and intra-abdominal infections.";
-constexpr char note5[] = "Previously designated as B. splanchnicus. Normal inhabitant of the human intestinal tract. Occasionally isolated from abdominal abscesses. Produces indole and hydrolyzes esculin.";
+constexpr char note2[] = "Previously designated as B. distasonis. Traditionally included in the B. fragilis group. Normal inhabitant of the human colon; isolated from intra-abdominal infections and abscesses.";
+constexpr char note4[] = "Previously designated as B. merdae (T4-1). Traditionally included in the B. fragilis group. Found in human feces; occasionally recovered from blood cultures and intra-abdominal infections.";
+constexpr char note5[] = "Previously designated as B. splanchnicus. Normal inhabitant of the human intestinal tract. Occasionally isolated from abdominal abscesses and other intra-abdominal infections. Indole positive.";
 constexpr char note7[] = "Previously designated as B. ureolyticus. Isolated from superficial ulcers, soft tissue infections and the urogenital tract. Urease and nitrate positive; colonies may pit the agar.";
 
 // Group 2, GKM renames.
-constexpr char note8[] = "Previously designated as C. hastiforme. Found in soil and the intestinal tract; rarely isolated from clinical specimens. Spores are seldom seen and older cells may stain gram-negative.";
+constexpr char note8[] = "Previously designated as C. hastiforme. Found in soil and the intestinal tract; rarely isolated from clinical specimens. Spores are rarely seen and cells often stain gram-negative.";
 constexpr char note12[] = "Previously designated as L. minutis. May be isolated from abscesses and wounds.";
 constexpr char note13[] = "Normal habitat is the oral cavity. Previously designated as Arachnia propionicus; reassigned to Propionibacterium as P. propionicum. May cause actinomycosis and lacrimal canaliculitis.";
 
 // Group 3, ZH renames.
 constexpr char note15[] = "Previously designated as Ps. Hydrogenalis. Isolated from vaginal discharge, ovarian abscesses and other gynecological specimens. Indole positive; ferments glucose.";
-constexpr char note16[] = "Previously designated as Peptostreptococcus indolicus. Cause of summer mastitis in cattle; rarely isolated from human infections. Indole positive and reduces nitrate.";
+constexpr char note16[] = "Previously designated as Peptostreptococcus indolicus. Cause of summer mastitis in cattle; rarely isolated from human infections. Indole positive.";
 constexpr char note17[] = "Previously designated as Ps. magnus. The anaerobic gram-positive coccus most often isolated in pure culture. Recovered from bone and joint, soft tissue and wound infections.";
 constexpr char note18[] = "Previously designated as Ps. Micros. Member of the normal oral flora. Associated with periodontitis, peritonsillar abscesses and mixed infections of the head and neck.";
-constexpr char note21[] = "Previously designated as Ps. tetradius. Isolated from vaginal discharge, skin and soft tissue infections. Cells are typically arranged in tetrads. Ferments glucose.";
+constexpr char note21[] = "Previously designated as Ps. tetradius. Isolated from vaginal discharge, skin and soft tissue infections. Cells may be arranged in tetrads. Ferments glucose.";
 
 // Group 4, WB renames; the first two taxa share one note.
 constexpr char note22and23[] = "Previously designated as H. aphrophilus and H. paraphrophilus. Occurs as a normal member of the oral cavity flora. Occasionally isolated from endocarditis.";
 constexpr char note24[] = "Previously designated as H. actinomycetemcomitans. Member of the HACEK group. Associated with aggressive periodontitis and endocarditis. Colonies adhere to the agar and show a star-shaped center.";
 
 // Group 5, JUV renames.
-constexpr char note25[] = "Previously designated as Ent. Intermedium. Found in water, soil and the environment; rarely isolated from clinical specimens such as feces, urine and gallbladder.";
+constexpr char note25[] = "Previously designated as Ent. Intermedium. Found in surface water and soil. Rarely isolated from human clinical specimens; its clinical significance is usually uncertain.";
 constexpr char note26[] = "Previously designated as Ent. Sakazakii. Recovered from foods. Rare clinical isolate associated primarily with neonatal infections. Produces a yellow pigment and has been designated as `yellow-pigmented' E. cloacae.";
 constexpr char note27[] = "Previously designated as K. ornithinolytica. Ornithine decarboxylase positive, unlike K. oxytoca. Found in water and fish; occasionally isolated from human infections.";
 constexpr char note28[] = "Previously designated as K. ozaenae. Associated with ozena, a chronic atrophic rhinitis, and occasionally with bacteremia and urinary tract infections. Less active biochemically than K. pneumoniae.";
-constexpr char note29[] = "Previously designated as K. planticola. Found in water, soil and on plants; occasionally isolated from clinical specimens. Grows at 10 C, which separates it from K. pneumoniae.";
+constexpr char note29[] = "Previously designated as K. planticola. Found in water, soil and on plants; occasionally isolated from clinical specimens. Grows at 10 degrees C, unlike K. pneumoniae.";
 
 // Group 6, MYX renames.
-constexpr char note31[] = "Previously designated as S. sanguis/gordonii. S. gordonii is now reported separately. Member of the oral flora and dental plaque; a frequent cause of subacute bacterial endocarditis.";
+constexpr char note31[] = "Previously designated as S. sanguis/gordonii. Viridans group streptococcus of the oral cavity and dental plaque. A frequent cause of subacute bacterial endocarditis.";
 constexpr char note32[] = "Species name corrected to agree in gender with the genus. Previously designated as W. confusus. Found in fermented foods and vegetables; rare opportunistic pathogen. Intrinsically vancomycin resistant.";
 
 // Group 8, RZE rename.
@@ -54,23 +54,23 @@ constexpr char note34[] = "Previously designated as Torulopsis glabrata. Part of
 constexpr char note35[] = "Previously designated as DNA homology group 3452A. Phenotypically very similar to Para. distasonis. Member of the B.fragilis group. Isolated from human feces and occasionally from clinical specimens.";
 constexpr char note36[] = "Isolated mainly from gangrenous and perforated appendicitis and other intra-abdominal infections. Growth is stimulated by bile; catalase strongly positive; produces H2S.";
 constexpr char note37[] = "Normal inhabitant of the oral cavity and the most common cause of human actinomycosis. Colonies are white and rough (molar tooth). Sulfur granules may be seen in pus.";
-constexpr char note38[] = "Coryneform of uncertain taxonomic position. Isolated from blood, eye and wound specimens. Lipophilic strains grow better with serum or Tween 80. Nitrate reduction is variable.";
-constexpr char note39[] = "Yellow-pigmented coryneform found in soil, dairy products and the hospital environment. Isolated from blood and catheter-related infections in immunocompromised patients.";
-constexpr char note40[] = "Formerly known as CDC Group A(1&2) coryneforms. Yellow-pigmented; forms substrate hyphae that fragment into motile rods. Found in soil; rarely causes catheter-related bacteremia.";
-constexpr char note41[] = "Found in the upper respiratory tract of healthy humans. Rarely isolated from meningitis after head trauma and from bacteremia. Urease positive; grows poorly on MacConkey agar.";
-constexpr char note42[] = "Aeromonas veronii biovar veronii. Found in fresh water. Associated with gastroenteritis and wound infections. Ornithine decarboxylase positive, unlike the other Aeromonas species.";
-constexpr char note43[] = "Plant pathogen found in soil. Also known as Agro. tumefaciens  or CDC group Vd-3. Isolated from blood and catheter-related infections and peritoneal dialysis fluid. Urease positive.";
-constexpr char note44[] = "Formerly Weeksella zoohelcum. Part of the oral flora of dogs and cats; isolated from animal bite wounds. Nonmotile; indole and urease positive; does not grow on MacConkey agar.";
+constexpr char note38[] = "Lipophilic coryneform of uncertain taxonomic position; growth is enhanced by serum or Tween 80. Part of the skin flora; isolated from blood cultures and wounds. Nitrate reduction is variable.";
+constexpr char note39[] = "Coryneform, often yellow-pigmented, found in soil, dairy products and the hospital environment. Isolated from blood cultures, mainly of immunocompromised patients with indwelling catheters.";
+constexpr char note40[] = "Also known as CDC Group A(1&2) coryneforms. Yellow-pigmented; forms substrate hyphae that fragment into motile rods. Found in soil; a rare cause of catheter-related bacteremia.";
+constexpr char note41[] = "Found in the upper respiratory tract of healthy humans. Rarely isolated from meningitis after head trauma or surgery and from bacteremia. Urease positive; does not grow on MacConkey agar.";
+constexpr char note42[] = "Aeromonas veronii biovar veronii. Found in fresh water. Associated with gastroenteritis and wound infections. Ornithine decarboxylase positive, unlike most other Aeromonas species.";
+constexpr char note43[] = "Found in soil and on plants. Also known as Agro. tumefaciens  or CDC group Vd-3. Isolated from blood cultures of patients with indwelling catheters and from peritoneal dialysis fluid. Urease positive.";
+constexpr char note44[] = "Also known as Weeksella zoohelcum. Part of the oral flora of dogs and cats; isolated from animal bite wounds. Nonmotile; indole and urease positive; does not grow on MacConkey agar.";
 constexpr char note45[] = "Pink-pigmented oxidative bacterium found in water and on plants. Associated with bacteremia in immunocompromised patients. Grows slowly; colonies appear dark under long-wave UV light.";
-constexpr char note46[] = "Pink-pigmented, mucoid, gram-negative coccobacilli. Isolated from blood, wounds and catheter-related infections. Grows on MacConkey agar, unlike Methylobacterium.";
+constexpr char note46[] = "Pink-pigmented, mucoid, gram-negative coccobacilli. Isolated from blood cultures, wounds and catheter-related infections. Most strains grow on MacConkey agar, unlike Methylobacterium.";
 constexpr char note47[] = "Host-adapted to swine. Causes septicemia and focal infections in humans, with a high rate of bacteremia and few intestinal symptoms. H2S production is often weak or absent.";
-constexpr char note48[] = "Formerly Koserella trabulsii. Isolated from water and insects and occasionally from wounds, respiratory specimens and urine. Lysine and ornithine decarboxylase positive.";
-constexpr char note49[] = "Gram-positive cocci in clusters, catalase positive. Not identified by this panel; confirm with a staphylococcal identification system and a coagulase test.";
-constexpr char note50[] = "Candida species not identified by this panel. Confirm by germ tube test, morphology on cornmeal Tween 80 agar and carbohydrate assimilation tests.";
+constexpr char note48[] = "Also known as Koserella trabulsii. Isolated from water and insects and occasionally from wounds, respiratory specimens and urine. Lysine and ornithine decarboxylase positive.";
+constexpr char note49[] = "Gram-positive cocci in clusters, catalase positive. Not identified to species by this panel; use a staphylococcal identification system and a coagulase test.";
+constexpr char note50[] = "Candida species not identified to species by this panel. Confirm by germ tube test, morphology on cornmeal Tween 80 agar and carbohydrate assimilation tests.";
 constexpr char note51[] = "Enterococci found in the intestinal tract of humans and animals; rarely isolated from clinical infections. Separated by sucrose fermentation or by molecular methods.";
-constexpr char note52[] = "Beta-hemolytic streptococcus. Cause of pharyngitis, scarlet fever, impetigo, necrotizing fasciitis and toxic shock. PYR positive; bacitracin susceptible. Confirm with Lancefield grouping.";
+constexpr char note52[] = "Beta-hemolytic streptococcus. Cause of pharyngitis, scarlet fever, impetigo, necrotizing fasciitis and streptococcal toxic shock syndrome. PYR positive; bacitracin susceptible. Confirm with Lancefield grouping.";
 constexpr char note53[] = "Found on plants, vegetables and dairy products; opportunistic pathogen in compromised hosts. Intrinsically vancomycin resistant. Produces gas from glucose, unlike the streptococci.";
-constexpr char note54[] = "Member of the anginosus group with S. intermedius. Associated with abscesses and pleural empyema. May be reported as S.anginosus  however most laboratories report it to species level.";
+constexpr char note54[] = "Member of the S. anginosus (S. milleri) group with S. anginosus and S. intermedius. Associated with abscesses and pleural empyema. May be reported as S.anginosus  however most laboratories report the group name or the species.";
 constexpr char note55[] = "Isolated from soil and water in restricted geographical regions. Causative agent of melioidosis in humans and animals. Pseudomallei group. Phenotypically similar to Burk. mallei which is nonmotile.";
 
 } // namespace

@@ -50,7 +50,7 @@ struct FieldValue {
 extern const std::array<EditStep, 56> EditSteps;
 extern const std::array<EditGroup, 17> EditGroups;
 
-// Stamped in this order; the last one only when the presence check finds no taxon.
+// One stamp per panel, found by its code; V's only when the presence check finds no taxon.
 extern const std::array<PanelStamp, 10> PanelStamps;
 
 // The QD probability edit: the row it opens and the values assigned to it, in order.
