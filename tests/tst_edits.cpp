@@ -9,6 +9,7 @@
 #include "foundation/RunError.h"
 #include "edits/StatusDisplay.h"
 #include "support/DataFixture.h"
+#include "support/LookupText.h"
 #include "support/TestDoubles.h"
 
 #include <QtTest>
@@ -22,6 +23,9 @@ const QString BoxTitle = QStringLiteral("ORVA Patch 0613");
 // Rows are kept in insertion order (no integer key), so "the first row the query returns"
 // is the first one written here. Notes exist for IDs 0, -1, -2 and the lowest value so that
 // a note replacement after a failed lookup would show up.
+// The ID column of a rename row whose old name no taxon carries.
+constexpr int NotFound = 99999;
+
 const char *const Panel = R"sql(
 CREATE TABLE TLWBASE (ID INTEGER, TAXA TEXT, ADH DOUBLE);
 INSERT INTO TLWBASE VALUES (1, 'B. capillosus', 10);
@@ -34,6 +38,7 @@ INSERT INTO TLWBASE VALUES (5, 'Say "hi"', 70);
 INSERT INTO TLWBASE VALUES (6, 'Say', 80);
 INSERT INTO TLWBASE VALUES (40000, 'Too big', 90);
 INSERT INTO TLWBASE VALUES (NULL, 'No id', 100);
+INSERT INTO TLWBASE VALUES (-1, 'Minus one', 110);
 CREATE TABLE TLWINFO (ID INTEGER, Comment TEXT);
 INSERT INTO TLWINFO VALUES (1, 'Gram-negative rod.');
 INSERT INTO TLWINFO VALUES (2, '');
@@ -95,8 +100,12 @@ QString noSuchTable(const QString &table)
     return QStringLiteral("The data file has no table or query named '%1'.").arg(table);
 }
 
-const QString ItemNotFoundText = QStringLiteral(
-    "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+// The missing item named, as a reader needs it.
+QString itemNotFound(const QString &column, const QString &table)
+{
+    return QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal: "
+                          "column \"%1\" of table %2.").arg(column, table);
+}
 
 QString noteOf(const QString &path, const QString &table, int id)
 {
@@ -136,26 +145,27 @@ private slots:
 void TestEdits::findTaxon_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("lookup");
 
-    QTest::newRow("present") << "B. capillosus" << 1;
-    QTest::newRow("absent") << "B. fragilis" << int(NoTaxon);
-    QTest::newRow("on two rows: the first returned") << "Twin" << 9;
-    QTest::newRow("double quote matched exactly") << "Say \"hi\"" << 5;
-    QTest::newRow("part of a quoted name") << "Say \"" << int(NoTaxon);
-    QTest::newRow("compared whole") << "B. capillosus " << int(NoTaxon);
+    QTest::newRow("present") << "B. capillosus" << "found 1";
+    QTest::newRow("absent") << "B. fragilis" << "not found";
+    QTest::newRow("on two rows: the first returned") << "Twin" << "found 9";
+    QTest::newRow("double quote matched exactly") << "Say \"hi\"" << "found 5";
+    QTest::newRow("part of a quoted name") << "Say \"" << "not found";
+    QTest::newRow("compared whole") << "B. capillosus " << "not found";
+    QTest::newRow("negative ID is a taxon") << "Minus one" << "found -1";
 }
 
 void TestEdits::findTaxon()
 {
     QFETCH(QString, name);
-    QFETCH(int, id);
+    QFETCH(QString, lookup);
     DataFixture fixture;
     const QString path = fixture.create(QString::fromUtf8(Panel));
     const Dump before = DataFixture::dump(path);
     {
         Session session(path);
-        QCOMPARE(int(FindTaxon(session.edit, name, QStringLiteral("TLWBASE"))), id);
+        QCOMPARE(lookupText(FindTaxon(session.edit, name, QStringLiteral("TLWBASE"))), lookup);
         QVERIFY(session.box.shown.isEmpty());
         QVERIFY(!session.errors.ErrorFlag());
     }
@@ -193,7 +203,7 @@ void TestEdits::failuresAreReportedAndWriteNoNote_data()
     // The ID is read before the assignment fails; the result must still tell the failure.
     QTest::newRow("replace: no Comment column")
         << "replace" << "A note." << "WBINFO"
-        << errorText(ErrNo::ItemNotFound, ItemNotFoundText, "Error changing taxon note to A note.");
+        << errorText(ErrNo::ItemNotFound, itemNotFound("Comment", "WBINFO"), "Error changing taxon note to A note.");
 }
 
 void TestEdits::failuresAreReportedAndWriteNoNote()
@@ -207,15 +217,15 @@ void TestEdits::failuresAreReportedAndWriteNoNote()
     const Dump before = DataFixture::dump(path);
     {
         Session session(path);
-        TaxonID result = NoTaxon;
+        TaxonLookup result;
         if (edit == QLatin1String("find"))
             result = FindTaxon(session.edit, text, table);
         else if (edit == QLatin1String("rename"))
             result = RenameTaxon(session.edit, text, QStringLiteral("New name"), table, true);
         else
-            result = ReplaceTaxonNote(session.edit, 1, text, table);
+            result = ReplaceTaxonNote(session.edit, TaxonLookup::found(1), text, table);
 
-        QCOMPARE(result, LookupFailed);
+        QCOMPARE(lookupText(result), QStringLiteral("failed"));
         QVERIFY(session.errors.ErrorFlag());
         QCOMPARE(session.box.shown.size(), 1);
         QCOMPARE(session.box.shown.first().text, message);
@@ -224,7 +234,7 @@ void TestEdits::failuresAreReportedAndWriteNoNote()
 
         // The script hands the result on to the next note replacement.
         QCOMPARE(ReplaceTaxonNote(session.edit, result, QStringLiteral("Must not be written."), QStringLiteral("TLWINFO")),
-                 NoTaxon);
+                 TaxonLookup::notFound());
         QCOMPARE(session.box.shown.size(), 1);
     }
     QCOMPARE(DataFixture::dump(path), before);
@@ -249,7 +259,9 @@ void TestEdits::renameTaxon_data()
         << "B. ovatus" << "Pseud. ovatus" << true << 3 << "Previously designated as B. ovatus. ";
     QTest::newRow("designation, no note row")
         << "B. vulgatus" << "Pseud. vulgatus" << true << 8 << "";
-    QTest::newRow("absent name") << "B. fragilis" << "Pseud. fragilis" << true << int(NoTaxon) << "";
+    QTest::newRow("absent name") << "B. fragilis" << "Pseud. fragilis" << true << NotFound << "";
+    QTest::newRow("negative ID, designation")
+        << "Minus one" << "Plus one" << true << -1 << "Previously designated as Minus one. Minus one.";
     QTest::newRow("on two rows: only the first")
         << "Twin" << "Single" << true << 9 << "Previously designated as Twin. Nine.";
     QTest::newRow("new name another row carries")
@@ -270,13 +282,14 @@ void TestEdits::renameTaxon()
     Dump expected = DataFixture::dump(path);
     {
         Session session(path);
-        QCOMPARE(int(RenameTaxon(session.edit, oldName, newName, QStringLiteral("TLWBASE"), addDesignation)), id);
+        const TaxonLookup renamed = RenameTaxon(session.edit, oldName, newName, QStringLiteral("TLWBASE"), addDesignation);
+        QCOMPARE(lookupText(renamed), id == NotFound ? QStringLiteral("not found") : QStringLiteral("found %1").arg(id));
         QVERIFY(session.box.shown.isEmpty());
         QVERIFY(!session.errors.ErrorFlag());
     }
     if (!note.isEmpty())
         QCOMPARE(noteOf(path, QStringLiteral("TLWINFO"), id), QStringLiteral("text:") + note);
-    if (id != NoTaxon)
+    if (id != NotFound)
         expected = withValue(expected, QStringLiteral("TLWBASE"), id, 1, newName);
     if (!note.isEmpty())
         expected = withValue(expected, QStringLiteral("TLWINFO"), id, 1, note);
@@ -290,9 +303,9 @@ void TestEdits::renamingTwiceChangesNothingMore()
     Session session(path);
     const QString oldName = QStringLiteral("B. capillosus");
     const QString newName = QStringLiteral("Pseud. capillosus");
-    QCOMPARE(RenameTaxon(session.edit, oldName, newName, QStringLiteral("TLWBASE"), true), TaxonID(1));
+    QCOMPARE(RenameTaxon(session.edit, oldName, newName, QStringLiteral("TLWBASE"), true), TaxonLookup::found(1));
     const Dump afterFirst = DataFixture::dump(path);
-    QCOMPARE(RenameTaxon(session.edit, oldName, newName, QStringLiteral("TLWBASE"), true), NoTaxon);
+    QCOMPARE(RenameTaxon(session.edit, oldName, newName, QStringLiteral("TLWBASE"), true), TaxonLookup::notFound());
     QCOMPARE(DataFixture::dump(path), afterFirst);
     QCOMPARE(noteOf(path, QStringLiteral("TLWINFO"), 1),
              QStringLiteral("text:Previously designated as B. capillosus. Gram-negative rod."));
@@ -309,7 +322,7 @@ void TestEdits::designationFailureKeepsTheNewName()
         Session session(path);
         QCOMPARE(RenameTaxon(session.edit, QStringLiteral("Old name"), QStringLiteral("New name"),
                              QStringLiteral("GKMBASE"), true),
-                 LookupFailed);
+                 TaxonLookup::failed());
         QVERIFY(session.errors.ErrorFlag());
         QCOMPARE(session.box.shown.size(), 1);
         QCOMPARE(session.box.shown.first().text,
@@ -341,12 +354,12 @@ void TestEdits::namesMatchInAnyLetterCase()
         "CREATE TABLE %2 (ID INTEGER, Comment TEXT);\n"
         "INSERT INTO %2 VALUES (62, 'Old note.');\n").arg(nameColumn, notesTable));
     Session session(path);
-    const TaxonID id = RenameTaxon(session.edit, QStringLiteral("Ps. stutzeri"), QStringLiteral("P. stutzeri"),
+    const TaxonLookup taxon = RenameTaxon(session.edit, QStringLiteral("Ps. stutzeri"), QStringLiteral("P. stutzeri"),
                                    QStringLiteral("QDBASE"), true);
-    QCOMPARE(id, TaxonID(62));
+    QCOMPARE(taxon, TaxonLookup::found(62));
     QCOMPARE(noteOf(path, notesTable, 62), QStringLiteral("text:Previously designated as Ps. stutzeri. Old note."));
-    QCOMPARE(FindTaxon(session.edit, QStringLiteral("P. stutzeri"), QStringLiteral("QDBASE")), id);
-    QCOMPARE(ReplaceTaxonNote(session.edit, id, QStringLiteral("New note."), notesTableNamed), id);
+    QCOMPARE(FindTaxon(session.edit, QStringLiteral("P. stutzeri"), QStringLiteral("QDBASE")), taxon);
+    QCOMPARE(ReplaceTaxonNote(session.edit, taxon, QStringLiteral("New note."), notesTableNamed), taxon);
     QCOMPARE(DataFixture::rows(path, QStringLiteral("SELECT * FROM QDBASE")),
              (QList<QVariantList>{{62, QStringLiteral("P. stutzeri")}}));
     QCOMPARE(noteOf(path, notesTable, 62), QStringLiteral("text:New note."));
@@ -355,38 +368,43 @@ void TestEdits::namesMatchInAnyLetterCase()
 
 void TestEdits::replaceTaxonNote_data()
 {
-    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("taxon"); // the lookup handed in: "found <id>", "not found", "failed"
     QTest::addColumn<QString>("note");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("result");
 
-    QTest::newRow("note row present") << 1 << "A new note." << 1;
-    QTest::newRow("replaces a Null note") << 3 << "A new note." << 3;
-    QTest::newRow("ID 0 is a taxon") << 0 << "A new note." << 0;
+    QTest::newRow("note row present") << "found 1" << "A new note." << "found 1";
+    QTest::newRow("replaces a Null note") << "found 3" << "A new note." << "found 3";
+    QTest::newRow("ID 0 is a taxon") << "found 0" << "A new note." << "found 0";
+    QTest::newRow("ID -1 is a taxon") << "found -1" << "A new note." << "found -1";
     QTest::newRow("quotes and apostrophe stored unchanged")
-        << 4 << "Called \"B. fragilis\" in O'Brien's key; it's \"groups\" 1 and 2." << 4;
-    QTest::newRow("long note") << 9 << QString(235, QLatin1Char('n')) << 9;
-    QTest::newRow("no note row") << 8 << "A new note." << int(NoTaxon);
-    QTest::newRow("no taxon (-1)") << -1 << "A new note." << int(NoTaxon);
-    QTest::newRow("failed lookup (-2)") << -2 << "A new note." << int(NoTaxon);
-    QTest::newRow("lowest value") << -32768 << "A new note." << int(NoTaxon);
+        << "found 4" << "Called \"B. fragilis\" in O'Brien's key; it's \"groups\" 1 and 2." << "found 4";
+    QTest::newRow("long note") << "found 9" << QString(235, QLatin1Char('n')) << "found 9";
+    QTest::newRow("no note row") << "found 8" << "A new note." << "not found";
+    QTest::newRow("taxon not found") << "not found" << "A new note." << "not found";
+    QTest::newRow("lookup failed") << "failed" << "A new note." << "not found";
 }
 
 void TestEdits::replaceTaxonNote()
 {
-    QFETCH(int, id);
+    QFETCH(QString, taxon);
     QFETCH(QString, note);
-    QFETCH(int, result);
+    QFETCH(QString, result);
+    const TaxonLookup handedIn = taxon.startsWith(QLatin1String("found "))
+        ? TaxonLookup::found(TaxonID(taxon.mid(6).toInt()))
+        : taxon == QLatin1String("failed") ? TaxonLookup::failed() : TaxonLookup::notFound();
+    const int id = handedIn.id;
+    const bool written = result != QLatin1String("not found");
     DataFixture fixture;
     const QString path = fixture.create(QString::fromUtf8(Panel));
     const Dump before = DataFixture::dump(path);
     Session session(path);
-    QCOMPARE(int(ReplaceTaxonNote(session.edit, TaxonID(id), note, QStringLiteral("TLWINFO"))), result);
-    const Dump expected = result == NoTaxon ? before : withValue(before, QStringLiteral("TLWINFO"), id, 1, note);
+    QCOMPARE(lookupText(ReplaceTaxonNote(session.edit, handedIn, note, QStringLiteral("TLWINFO"))), result);
+    const Dump expected = !written ? before : withValue(before, QStringLiteral("TLWINFO"), id, 1, note);
     QCOMPARE(DataFixture::dump(path), expected);
     // The same replacement again has the same outcome.
-    QCOMPARE(int(ReplaceTaxonNote(session.edit, TaxonID(id), note, QStringLiteral("TLWINFO"))), result);
+    QCOMPARE(lookupText(ReplaceTaxonNote(session.edit, handedIn, note, QStringLiteral("TLWINFO"))), result);
     QCOMPARE(DataFixture::dump(path), expected);
-    if (result != NoTaxon)
+    if (written)
         QCOMPARE(noteOf(path, QStringLiteral("TLWINFO"), id), QStringLiteral("text:") + note);
     QVERIFY(session.box.shown.isEmpty());
     QVERIFY(!session.errors.ErrorFlag());
@@ -465,7 +483,7 @@ void TestEdits::updateHistoryFailures_data()
     QTest::newRow("no Build column")
         << "CREATE TABLE updates (Date DATETIME, Minor SMALLINT, Reason TEXT);\n"
            "INSERT INTO updates VALUES ('2012-11-05', 0, 'Patch 0612');"
-        << errorText(ErrNo::ItemNotFound, ItemNotFoundText, "Write to Update");
+        << errorText(ErrNo::ItemNotFound, itemNotFound("Build", "updates"), "Write to Update");
 }
 
 void TestEdits::updateHistoryFailures()

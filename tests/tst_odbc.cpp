@@ -136,7 +136,7 @@ INSERT INTO Plain VALUES (3, 'twin', 'n', NULL);
 
 // What one edit did to a fresh copy of the panel file.
 struct EditOutcome {
-    int result = 0;
+    TaxonLookup result;
     QStringList messages;
     Dump dump;
 };
@@ -160,7 +160,7 @@ EditOutcome runEdit(Engine engine, const QString &edit, const QString &table, co
         } else if (edit == QLatin1String("designate")) {
             outcome.result = RenameTaxon(session, text, newName, table, true);
         } else if (edit == QLatin1String("note")) {
-            outcome.result = ReplaceTaxonNote(session, TaxonID(id), text, table);
+            outcome.result = ReplaceTaxonNote(session, TaxonLookup::found(TaxonID(id)), text, table);
         } else {
             // Twice: the second run finds its own row last and appends nothing.
             const UpdateRecord record{QDate(2013, 6, 18), 0, 771, text};

@@ -190,6 +190,8 @@ private slots:
     void failedRenameDoesNotStopTheScript();
     void vPanelStamp_data();
     void vPanelStamp();
+    void dataQuirks_data();
+    void dataQuirks();
 };
 
 void TestPatch::wholeScriptChangesExactlyWhatItNames()
@@ -290,17 +292,6 @@ void TestPatch::scriptFailures_data()
     QTest::addColumn<QStringList>("stamped");  // panels holding the new stamp afterwards
 
     QTest::newRow("row 62 missing") << "DELETE FROM QDBASE WHERE ID = 62;" << QList<int>{10} << QStringList{};
-    // A column the patch does not assign, holding nothing, among the ones read as tests.
-    QTest::newRow("empty column among the tests")
-        << "ALTER TABLE QDBASE RENAME TO QDOLD;\n"
-           "CREATE TABLE QDBASE (ID INTEGER NOT NULL PRIMARY KEY, TAXA TEXT, Remark TEXT, ADH DOUBLE, TRD DOUBLE,"
-           " EST DOUBLE, PHS DOUBLE, NAG DOUBLE, \"àGLU\" DOUBLE, \"áGLU\" DOUBLE, ONPG DOUBLE, URE DOUBLE,"
-           " GLU DOUBLE, PRO DOUBLE, PYR DOUBLE, GGT DOUBLE, TRY DOUBLE, BANA DOUBLE, IND DOUBLE, NO3 DOUBLE,"
-           " OXI DOUBLE, FREQ SMALLINT, MLF DOUBLE);\n"
-           "INSERT INTO QDBASE SELECT ID, TAXA, NULL, ADH, TRD, EST, PHS, NAG, \"àGLU\", \"áGLU\", ONPG, URE, GLU,"
-           " PRO, PYR, GGT, TRY, BANA, IND, NO3, OXI, FREQ, MLF FROM QDOLD;\n"
-           "DROP TABLE QDOLD;"
-        << QList<int>{10} << QStringList{};
     QTest::newRow("GKM panel row missing") << "DELETE FROM Panels WHERE panelcode = 'GKM';"
                                            << QList<int>{10, 25, 32, 38} << QStringList{"QD", "TLW"};
 }
@@ -381,6 +372,64 @@ void TestPatch::vPanelStamp()
     QCOMPARE(run.display.progress, FullProgress);
     QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT lastupdated || ' ' || DBVersion FROM Panels WHERE panelcode = 'V'")).toString() == QStringLiteral("2009-10-22 2.09"),
              stamped);
+}
+
+void TestPatch::dataQuirks_data()
+{
+    QTest::addColumn<QString>("change");   // SQL applied to the demo file first
+    QTest::addColumn<QString>("query");    // what the file holds afterwards, as one text
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<QStringList>("messages");
+
+    // Negative IDs are taxa like any other: renamed, designated and given their notes.
+    QTest::newRow("negative IDs")
+        << "UPDATE GKMBASE SET ID = -1 WHERE ID = 21;\nUPDATE GKMINFO SET ID = -1 WHERE ID = 21;\n"
+           "UPDATE GKMBASE SET ID = -2 WHERE ID = 1;\nUPDATE GKMINFO SET ID = -2 WHERE ID = 1;"
+        << "SELECT (SELECT TAXA FROM GKMBASE WHERE ID = -1) || '|' || (SELECT Comment FROM GKMINFO WHERE ID = -1)"
+           " || '|' || (SELECT substr(Comment, 1, 32) FROM GKMINFO WHERE ID = -2)"
+        << "Atop. minutum|Previously designated as L. minutis. May be isolated from abscesses and wounds."
+           "|Normal inhabitant of the oral ca"
+        << QStringList{};
+    QTest::newRow("C. dubliniensis with ID -1 keeps V unstamped")
+        << "INSERT INTO VBASE (ID, TAXA) VALUES (-1, 'C. dubliniensis');"
+        << "SELECT lastupdated || ' ' || DBVersion FROM Panels WHERE panelcode = 'V'"
+        << "2009-03-02 2.03" << QStringList{};
+    // Another column order, and a column the likelihood must not read.
+    QTest::newRow("QDBASE columns in another order")
+        << "ALTER TABLE QDBASE RENAME TO QDOLD;\n"
+           "CREATE TABLE QDBASE (ID INTEGER NOT NULL PRIMARY KEY, MLF DOUBLE, Remark TEXT, OXI DOUBLE, NO3 DOUBLE,"
+           " IND DOUBLE, BANA DOUBLE, TRY DOUBLE, GGT DOUBLE, PYR DOUBLE, PRO DOUBLE, GLU DOUBLE, URE DOUBLE,"
+           " ONPG DOUBLE, \"áGLU\" DOUBLE, \"àGLU\" DOUBLE, NAG DOUBLE, PHS DOUBLE, EST DOUBLE, TRD DOUBLE,"
+           " ADH DOUBLE, FREQ SMALLINT, TAXA TEXT);\n"
+           "INSERT INTO QDBASE SELECT ID, MLF, NULL, OXI, NO3, IND, BANA, TRY, GGT, PYR, PRO, GLU, URE, ONPG,"
+           " \"áGLU\", \"àGLU\", NAG, PHS, EST, TRD, ADH, FREQ, TAXA FROM QDOLD;\n"
+           "DROP TABLE QDOLD;"
+        << "SELECT MLF FROM QDBASE WHERE ID = 62" << "0.282907" << QStringList{};
+    QTest::newRow("a test column missing")
+        << "ALTER TABLE QDBASE DROP COLUMN URE;"
+        << "SELECT TAXA || ' ' || FREQ || ' ' || MLF FROM QDBASE WHERE ID = 62" << "Burk. pseudomallei 1500 0.191065"
+        << QStringList{QStringLiteral("Error : 3265 Item cannot be found in the collection corresponding to the "
+                                      "requested name or ordinal: column \"URE\" of table QDBASE.\r\n")
+                       + ScriptFailure};
+}
+
+void TestPatch::dataQuirks()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, query);
+    QFETCH(QString, holds);
+    QFETCH(QStringList, messages);
+    DataFixture fixture;
+    const QString path = fixture.createDemo();
+    DataFixture::execute(path, change);
+
+    ScriptRun run(path);
+    QStringList shown;
+    for (const auto &box : run.messageBox.shown)
+        shown.append(box.text);
+    QCOMPARE(shown, messages);
+    QCOMPARE(run.errors.ErrorFlag(), !messages.isEmpty());
+    QCOMPARE(DataFixture::value(path, query).toString(), holds);
 }
 
 QTEST_GUILESS_MAIN(TestPatch)

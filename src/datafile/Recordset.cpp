@@ -19,11 +19,12 @@ RunError noCurrentRecord()
                                    "deleted. Requested operation requires a current record."));
 }
 
-RunError itemNotFound()
+// Names the item, so that a reader knows which column the data file lacks.
+RunError itemNotFound(const QString &item, const QString &table)
 {
     return RunError(ErrNo::ItemNotFound,
                     QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                   "requested name or ordinal."));
+                                   "requested name or ordinal: %1 of table %2.").arg(item, table));
 }
 
 RunError conversionFailure()
@@ -116,7 +117,7 @@ QVariant Recordset::FieldAt(int position) const
 {
     requireCurrentRow();
     if (position < 0 || position >= schema_.columns.size())
-        throw itemNotFound();
+        throw itemNotFound(QStringLiteral("field %1").arg(position), schema_.name);
     if (mode_ != EditMode::None)
         return edited_.at(position);
     return rows_.at(position_).at(position);
@@ -194,7 +195,7 @@ int Recordset::columnIndex(const QString &name) const
     requireOpen();
     const int index = schema_.indexOf(name);
     if (index < 0)
-        throw itemNotFound();
+        throw itemNotFound(QStringLiteral("column \"%1\"").arg(name), schema_.name);
     return index;
 }
 

@@ -10,29 +10,29 @@ namespace {
 
 // The failure trap every edit shares: report with the edit's place text, then give up.
 template <typename Body>
-TaxonID trapped(EditSession &session, const QString &place, Body body)
+TaxonLookup trapped(EditSession &session, const QString &place, Body body)
 {
     try {
         return body();
     } catch (const RunError &error) {
         session.errors.report(error, place);
-        return LookupFailed;
+        return TaxonLookup::failed();
     }
 }
 
 // Sets the note of the note row with that ID to what compose makes of the present one.
-// The ID read back from the row, or NoTaxon when the taxon has no note row.
+// The note row found, or not found when the taxon has no note row.
 template <typename Compose>
-TaxonID rewriteNote(EditSession &session, const QString &notesTable, TaxonID id, Compose compose)
+TaxonLookup rewriteNote(EditSession &session, const QString &notesTable, TaxonID id, Compose compose)
 {
     auto notes = session.file().OpenQuery(selectById(notesTable, id));
     if (notes->Eof())
-        return NoTaxon;
+        return TaxonLookup::notFound();
     const TaxonID found = toTaxonID(notes->Field(Id));
     notes->SetField(NoteComment, compose(notes->Field(NoteComment)));
     notes->Update();
     notes->Close();
-    return found;
+    return TaxonLookup::found(found);
 }
 
 } // namespace
@@ -44,48 +44,50 @@ void CloseRecordset(std::unique_ptr<Recordset> &recordset)
     recordset.reset();
 }
 
-TaxonID FindTaxon(EditSession &session, const QString &name, const QString &taxaTable)
+TaxonLookup FindTaxon(EditSession &session, const QString &name, const QString &taxaTable)
 {
     return trapped(session, QStringLiteral("Error finding taxon ") + name, [&] {
-        TaxonID id = NoTaxon;
+        TaxonLookup taxon = TaxonLookup::notFound();
         auto taxa = session.file().OpenQuery(selectByName(taxaTable, name));
         if (!taxa->Eof()) {
-            id = toTaxonID(taxa->Field(Id));
+            taxon = TaxonLookup::found(toTaxonID(taxa->Field(Id)));
             taxa->Close();
         }
-        return id;
+        return taxon;
     });
 }
 
-TaxonID RenameTaxon(EditSession &session, const QString &oldName, const QString &newName,
-                    const QString &taxaTable, bool addDesignation)
+TaxonLookup RenameTaxon(EditSession &session, const QString &oldName, const QString &newName,
+                        const QString &taxaTable, bool addDesignation)
 {
     const QString place = QStringLiteral("Error changing taxon ") + oldName + QStringLiteral(" to ") + newName;
     return trapped(session, place, [&] {
-        TaxonID id = NoTaxon;
+        TaxonLookup taxon = TaxonLookup::notFound();
         auto taxa = session.file().OpenQuery(selectByName(taxaTable, oldName));
         if (!taxa->Eof()) {
-            id = toTaxonID(taxa->Field(Id));
+            taxon = TaxonLookup::found(toTaxonID(taxa->Field(Id)));
             taxa->SetField(TaxonNameAssigned, newName);
             taxa->Update();
             taxa->Close();
         }
         // The new name is stored before the note is touched, so a failure below keeps it.
-        if (addDesignation && id > NoTaxon) {
-            rewriteNote(session, notesTableOf(taxaTable), id, [&](const QVariant &present) {
+        if (addDesignation && taxon.isFound()) {
+            rewriteNote(session, notesTableOf(taxaTable), taxon.id, [&](const QVariant &present) {
                 // An empty (Null) note still gets the sentence rather than losing it.
                 return QStringLiteral("Previously designated as ") + oldName + QStringLiteral(". ") + present.toString();
             });
         }
-        return id;
+        return taxon;
     });
 }
 
-TaxonID ReplaceTaxonNote(EditSession &session, TaxonID id, const QString &note, const QString &notesTable)
+TaxonLookup ReplaceTaxonNote(EditSession &session, const TaxonLookup &taxon, const QString &note,
+                             const QString &notesTable)
 {
-    if (id <= NoTaxon)
-        return NoTaxon;
+    // A note goes only to the taxon its step names: never after a missing or failed lookup.
+    if (!taxon.isFound())
+        return TaxonLookup::notFound();
     return trapped(session, QStringLiteral("Error changing taxon note to ") + note, [&] {
-        return rewriteNote(session, notesTable, id, [&](const QVariant &) { return note; });
+        return rewriteNote(session, notesTable, taxon.id, [&](const QVariant &) { return note; });
     });
 }

@@ -4,13 +4,28 @@
 #include <QtGlobal>
 
 // The ID of a taxon's row in its panel's taxa table and of its note row: a signed 16-bit value.
+// Every value, negative ones included, is a valid ID.
 using TaxonID = qint16;
 
-// No taxon carries the name looked for.
-inline constexpr TaxonID NoTaxon = -1;
-// The lookup itself failed and was reported: no taxon is known, and the failure is not
-// mistaken for a missing name.
-inline constexpr TaxonID LookupFailed = -2;
+// What a lookup, rename or note edit came to. Kept apart from the ID, so that no ID is ever
+// mistaken for "not found" or "failed".
+struct TaxonLookup {
+    enum class Outcome { Found, NotFound, Failed };
+
+    Outcome outcome = Outcome::NotFound;
+    TaxonID id = 0; // meaningful only when found
+
+    static TaxonLookup found(TaxonID id) { return {Outcome::Found, id}; }
+    static TaxonLookup notFound() { return {Outcome::NotFound, 0}; }
+    // The failure has been reported; no taxon is known.
+    static TaxonLookup failed() { return {Outcome::Failed, 0}; }
+
+    bool isFound() const { return outcome == Outcome::Found; }
+    bool operator==(const TaxonLookup &other) const
+    {
+        return outcome == other.outcome && (outcome != Outcome::Found || id == other.id);
+    }
+};
 
 // Converts a column value to a TaxonID; throws RunError on an empty value (invalid use of
 // Null), a value outside the 16-bit range (overflow) or one that is not a number.

@@ -52,13 +52,13 @@ void StampPanel(DataFile &file, std::unique_ptr<Recordset> &handle, const char *
     }
 }
 
-// One step's calls; every result lands in the script's one taxon identifier.
-TaxonID RunEditStep(EditSession &session, const EditStep &step)
+// One step's calls; every result lands in the script's one taxon lookup.
+TaxonLookup RunEditStep(EditSession &session, const EditStep &step)
 {
     const QString taxaTable = QString::fromUtf8(step.taxaTable);
     const QString name = QString::fromUtf8(step.name);
-    const auto noteFor = [&](TaxonID id) {
-        return ReplaceTaxonNote(session, id, QString::fromUtf8(step.note), QString::fromUtf8(step.notesTable));
+    const auto noteFor = [&](const TaxonLookup &taxon) {
+        return ReplaceTaxonNote(session, taxon, QString::fromUtf8(step.note), QString::fromUtf8(step.notesTable));
     };
     switch (step.form) {
     case StepForm::RenameWithDesignation:
@@ -88,21 +88,21 @@ void ApplyPatch(EditSession &session)
         session.display.SetProgress(progress);
         StampPanel(file, handle, PanelStamps.front().panelCode);
 
-        TaxonID id = NoTaxon;
+        TaxonLookup taxon = TaxonLookup::notFound();
         for (const EditGroup &group : EditGroups) {
             qint16 edited = 0;
             bool presenceCheck = false;
             for (const EditStep &step : EditSteps) {
                 if (step.group != group.number)
                     continue;
-                id = RunEditStep(session, step);
+                taxon = RunEditStep(session, step);
                 presenceCheck = step.form == StepForm::PresenceCheck;
                 if (!presenceCheck)
                     ++edited;
             }
             if (presenceCheck) {
                 // Only a taxon known to be absent stamps the panel; a failed lookup does not.
-                if (id == NoTaxon)
+                if (taxon.outcome == TaxonLookup::Outcome::NotFound)
                     StampPanel(file, handle, group.panelCode);
                 continue;
             }

@@ -2,19 +2,17 @@
 
 #include "datafile/Recordset.h"
 #include "foundation/ValueConversion.h"
+#include "patch0613/PatchContent.h"
 
 #include <QLocale>
 
-namespace {
-constexpr int FirstTestColumn = 2;
-constexpr int LastTestColumn = 19;
-} // namespace
+using namespace Patch0613;
 
 double ComputeLikelihood(const Recordset &taxon)
 {
     double likelihood = 1.0;
-    for (int position = FirstTestColumn; position <= LastTestColumn; ++position) {
-        const double percent = numberFrom(taxon.FieldAt(position));
+    for (std::size_t i = FirstTestValue; i < FirstTestValue + TestValueCount; ++i) {
+        const double percent = numberFrom(taxon.Field(QString::fromUtf8(ProbabilityEditValues.at(i).column)));
         if (percent > 50)
             likelihood = (likelihood * percent) / 100;
         else

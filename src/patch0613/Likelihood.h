@@ -2,9 +2,10 @@
 
 class Recordset;
 
-// The likelihood of the taxon's most typical reaction pattern: over the test columns
-// (positions 2 to 19 of the row, values assigned but not yet stored included) the product of
-// v/100 where v > 50, else of 1 - v/100. Throws RunError on an empty or non-numeric value.
+// The likelihood of the taxon's most typical reaction pattern: over the 18 test columns the
+// probability edit writes, read by name in that order (values assigned but not yet stored
+// included), the product of v/100 where v > 50, else of 1 - v/100. Throws RunError on a
+// missing column or an empty or non-numeric value.
 double ComputeLikelihood(const Recordset &taxon);
 
 // Rounded to six decimals the way "0.######" renders it, whatever the user's locale.

@@ -57,6 +57,9 @@ extern const std::array<PanelStamp, 10> PanelStamps;
 // MLF follows them, computed from the row.
 inline constexpr const char *ProbabilityEditSql = "Select * from QDBASE where ID = 62";
 extern const std::array<FieldValue, 20> ProbabilityEditValues;
+// The likelihood multiplies the 18 tests among them, ADH to OXI, in this order.
+inline constexpr std::size_t FirstTestValue = 1;
+inline constexpr std::size_t TestValueCount = 18;
 inline constexpr const char *LikelihoodColumn = "MLF";
 
 } // namespace Patch0613
