@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
   unixodbc libsqliteodbc sqlite3
   fonts-dejavu-core fonts-liberation
+  g++-mingw-w64-x86-64-posix wine wine64 bsdutils
 )
 
 missing=()

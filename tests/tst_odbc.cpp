@@ -122,12 +122,14 @@ CREATE TABLE updates (ID INTEGER PRIMARY KEY AUTOINCREMENT, Date DATETIME, Minor
 INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2012-11-05', 0, 735, 'Patch 1112');
 )sql";
 
-// Rows the test changes behind the recordset's back: one table with a key, one without.
+// Rows the test changes behind the recordset's back: one table with a key, one without. The
+// SQLite ODBC driver reports VARCHAR as a text and TEXT as a long text (SQL_LONGVARCHAR), as
+// the Access driver reports Text and Memo.
 const char *const SharedRows = R"sql(
-CREATE TABLE Keyed (ID INTEGER NOT NULL PRIMARY KEY, Name TEXT, Note TEXT, Day DATETIME);
+CREATE TABLE Keyed (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(60), Note TEXT, Day DATETIME);
 INSERT INTO Keyed VALUES (1, 'one', 'n', '2012-11-05');
 INSERT INTO Keyed VALUES (2, 'two', NULL, NULL);
-CREATE TABLE Plain (ID INTEGER, Name TEXT, Note TEXT, Day DATETIME);
+CREATE TABLE Plain (ID INTEGER, Name VARCHAR(60), Note TEXT, Day DATETIME);
 INSERT INTO Plain VALUES (1, 'one', 'n', '2012-11-05');
 INSERT INTO Plain VALUES (2, 'two', NULL, NULL);
 INSERT INTO Plain VALUES (3, 'twin', 'n', NULL);
@@ -240,6 +242,8 @@ private slots:
     void scriptMatchesTheNativeEngine();
     void updateStoresExactlyTheRowRead_data();
     void updateStoresExactlyTheRowRead();
+    void noteLongerThan255CharactersIsReplaced_data();
+    void noteLongerThan255CharactersIsReplaced();
 
 private:
     QTemporaryDir driverList_;
@@ -597,7 +601,7 @@ void TestOdbc::updateStoresExactlyTheRowRead_data()
     QTest::addColumn<QString>("rows");   // the table afterwards
 
     // With a key the row is found by it and by the assigned columns' values; without one, by
-    // all its values.
+    // all its values. Long texts never.
     QTest::newRow("key") << "Keyed" << 1 << "Name" << "" << true << "1:ours:n:2012-11-05|2:two:-:-";
     QTest::newRow("key, assigned date and Null")
         << "Keyed" << 2 << "Day" << "" << true << "1:one:n:2012-11-05|2:two:-:2013-06-18";
@@ -605,8 +609,11 @@ void TestOdbc::updateStoresExactlyTheRowRead_data()
         << "Keyed" << 1 << "Name" << "UPDATE Keyed SET Name = 'theirs' WHERE ID = 1;" << false
         << "1:theirs:n:2012-11-05|2:two:-:-";
     QTest::newRow("key, assigned Null filled")
-        << "Keyed" << 2 << "Note" << "UPDATE Keyed SET Note = 'theirs' WHERE ID = 2;" << false
-        << "1:one:n:2012-11-05|2:two:theirs:-";
+        << "Keyed" << 2 << "Day" << "UPDATE Keyed SET Day = '2000-01-01' WHERE ID = 2;" << false
+        << "1:one:n:2012-11-05|2:two:-:2000-01-01";
+    QTest::newRow("key, assigned long text changed: not compared")
+        << "Keyed" << 1 << "Note" << "UPDATE Keyed SET Note = 'theirs' WHERE ID = 1;" << true
+        << "1:one:ours:2012-11-05|2:two:-:-";
     QTest::newRow("key, other column changed: both changes stay")
         << "Keyed" << 1 << "Name" << "UPDATE Keyed SET Note = 'theirs' WHERE ID = 1;" << true
         << "1:ours:theirs:2012-11-05|2:two:-:-";
@@ -619,8 +626,11 @@ void TestOdbc::updateStoresExactlyTheRowRead_data()
     QTest::newRow("no key, Null values") << "Plain" << 2 << "Name" << "" << true
                                          << "1:one:n:2012-11-05|2:ours:-:-|3:twin:n:-|3:twin:n:-";
     QTest::newRow("no key, other column changed")
-        << "Plain" << 1 << "Name" << "UPDATE Plain SET Note = 'theirs' WHERE ID = 1;" << false
-        << "1:one:theirs:2012-11-05|2:two:-:-|3:twin:n:-|3:twin:n:-";
+        << "Plain" << 1 << "Name" << "UPDATE Plain SET Day = '2000-01-01' WHERE ID = 1;" << false
+        << "1:one:n:2000-01-01|2:two:-:-|3:twin:n:-|3:twin:n:-";
+    QTest::newRow("no key, long text changed: not compared")
+        << "Plain" << 1 << "Name" << "UPDATE Plain SET Note = 'theirs' WHERE ID = 1;" << true
+        << "1:ours:theirs:2012-11-05|2:two:-:-|3:twin:n:-|3:twin:n:-";
     QTest::newRow("no key, two rows alike") << "Plain" << 3 << "Name" << "" << false
                                             << "1:one:n:2012-11-05|2:two:-:-|3:twin:n:-|3:twin:n:-";
 }
@@ -645,6 +655,39 @@ void TestOdbc::updateStoresExactlyTheRowRead()
                                                      "ifnull(Note, '-') || ':' || ifnull(Day, '-') AS r FROM %1 ORDER BY ID, rowid)")
                                           .arg(table)).toString(),
              rows);
+}
+
+void TestOdbc::noteLongerThan255CharactersIsReplaced_data()
+{
+    QTest::addColumn<QString>("table");
+
+    QTest::newRow("key") << "Keyed";
+    QTest::newRow("no key") << "Plain";
+}
+
+// Jet compares a Memo by its first 255 characters or not at all, so a long note that still
+// held its original value could be missed. Here the note's end changes after it is read, as
+// Jet would not see: the note plays no part in finding the row, and the new note is stored.
+void TestOdbc::noteLongerThan255CharactersIsReplaced()
+{
+    QFETCH(QString, table);
+    const QString sentence = QStringLiteral("Isolated from soil and water in tropical regions; ");
+    const QString original = sentence.repeated(6);
+    const QString note = QStringLiteral("Called \"B. pseudomallei\" in O'Brien's key. ") + sentence.repeated(8);
+    QVERIFY(original.size() > 255 && note.size() > 255);
+    DataFixture fixture;
+    const QString path = fixture.create(QString::fromUtf8(SharedRows));
+    DataFixture::execute(path, QStringLiteral("UPDATE %1 SET Note = '%2' WHERE ID = 1;").arg(table, original));
+    auto file = openWith(Engine::Odbc, path);
+    auto row = file->OpenQuery(QStringLiteral("Select * from %1 where ID = 1").arg(table));
+    QCOMPARE(row->Field(QStringLiteral("Note")).toString(), original);
+    DataFixture::execute(path, QStringLiteral("UPDATE %1 SET Note = Note || 'more' WHERE ID = 1;").arg(table));
+    row->SetField(QStringLiteral("Note"), note);
+    QCOMPARE(failureNumber([&] { row->Update(); }), 0);
+    QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT Note FROM %1 WHERE ID = 1").arg(table)).toString(), note);
+    QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT count(*) FROM %1 WHERE length(Note) = %2")
+                                          .arg(table).arg(note.size())).toInt(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestOdbc)

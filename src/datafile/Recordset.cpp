@@ -209,6 +209,7 @@ QVariant Recordset::storedForm(int column, const QVariant &value) const
     case ColumnKind::Numeric:
         return toStoredNumber(value);
     case ColumnKind::Other:
+    case ColumnKind::LongText:
         break;
     }
     return value;
@@ -223,10 +224,13 @@ void Recordset::discardEdit()
 
 // With a key, the key and the original values of the assigned columns find the row, as ADO
 // does by default: someone else's change to another column is kept, and values an engine
-// compares poorly (long texts, single-precision numbers) are compared only where assigned.
-// Without one, every column must still hold the value it was read with.
+// compares poorly (single-precision numbers) are compared only where assigned. Without one,
+// every column must still hold the value it was read with. Long texts never take part: Jet
+// compares a Memo only partly or not at all.
 bool Recordset::locatesBy(int column) const
 {
+    if (schema_.kinds.at(column) == ColumnKind::LongText)
+        return false;
     if (schema_.keyColumns.isEmpty())
         return true;
     return schema_.keyColumns.contains(column) || assigned_.at(column);
@@ -262,10 +266,12 @@ void Recordset::updateExistingRow()
             values.append(comparable(original.at(column)));
         }
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(driver->escapeIdentifier(schema_.name, QSqlDriver::TableName),
-                                 assignments.join(QStringLiteral(", ")),
-                                 conditions.join(QStringLiteral(" AND ")));
+    QString sql = QStringLiteral("UPDATE %1 SET %2")
+                      .arg(driver->escapeIdentifier(schema_.name, QSqlDriver::TableName),
+                           assignments.join(QStringLiteral(", ")));
+    // A table of nothing but long texts has no column to find a row by: only a lone row is found.
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
     if (!db.transaction())
         throw engineFailure(db.lastError());

@@ -24,9 +24,16 @@ ColumnKind kindOfDeclaredType(const QString &declared)
     return ColumnKind::Other;
 }
 
-ColumnKind kindOfMetaType(QMetaType type)
+// The ODBC types of long texts, SQL_LONGVARCHAR and SQL_WLONGVARCHAR, which Qt's ODBC driver
+// reports as the field's type id.
+constexpr int OdbcLongText = -1;
+constexpr int OdbcWideLongText = -10;
+
+ColumnKind kindOfOdbcField(const QSqlField &field)
 {
-    switch (type.id()) {
+    if (field.typeID() == OdbcLongText || field.typeID() == OdbcWideLongText)
+        return ColumnKind::LongText;
+    switch (field.metaType().id()) {
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime:
@@ -85,7 +92,7 @@ TableSchema TableSchema::read(const QSqlDatabase &db, const QString &table)
         const QSqlRecord record = db.record(schema.name);
         for (int i = 0; i < record.count(); ++i) {
             schema.columns.append(record.fieldName(i));
-            schema.kinds.append(kindOfMetaType(record.field(i).metaType()));
+            schema.kinds.append(kindOfOdbcField(record.field(i)));
         }
         // Only these engines find a row again by its key; SQLite rows are found by all values.
         const QSqlIndex key = db.primaryIndex(schema.name);

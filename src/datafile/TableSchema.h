@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-enum class ColumnKind { Other, Numeric, Date };
+// LongText: a long text (an Access Memo), which the engine compares only partly or not at all,
+// so it never helps to find a row again. Known through ODBC only; SQLite compares texts whole.
+enum class ColumnKind { Other, Numeric, Date, LongText };
 
 // A table's name and columns as the data file spells them, in the table's own order.
 // Names are looked up without regard to letter case, as the compendium's files match them.
