@@ -14,6 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include "win32/ParentConsole.h"
+#endif
+
 namespace {
 
 QString programFolder()
@@ -64,6 +68,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 1)
         return runWithWindow(argc, argv);
+#ifdef Q_OS_WIN
+    // The program is a windowed one: what the console modes print goes to the command prompt.
+    win32::useParentConsole();
+#endif
     if (argc == 2 && std::strcmp(argv[1], "--unattended") == 0)
         return runWithoutWindow(argc, argv);
     std::fprintf(stderr,

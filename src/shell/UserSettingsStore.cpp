@@ -2,9 +2,22 @@
 
 #include "foundation/RunError.h"
 
+#ifdef Q_OS_WIN
+#include "win32/RegistryValue.h"
+#else
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#endif
+
+namespace {
+
+RunError unreadable()
+{
+    return RunError(ErrNo::PathFileAccess, QStringLiteral("Path/File access error"));
+}
+
+} // namespace
 
 UserSettingsStore::UserSettingsStore(QString configFolder) : configFolder_(std::move(configFolder))
 {
@@ -13,10 +26,13 @@ UserSettingsStore::UserSettingsStore(QString configFolder) : configFolder_(std::
 QString UserSettingsStore::value(const QString &application, const QString &section, const QString &key)
 {
 #ifdef Q_OS_WIN
-    QSettings settings(QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\")
-                           + application + QLatin1Char('\\') + section,
-                       QSettings::NativeFormat);
-    const QString name = key;
+    // Read without write access: QSettings would create the key it is pointed at.
+    const QString path = QStringLiteral("Software\\VB and VBA Program Settings\\") + application
+        + QLatin1Char('\\') + section;
+    const win32::RegistryString read = win32::readUserString(path.toStdWString(), key.toStdWString());
+    if (read.error != 0)
+        throw unreadable();
+    return QString::fromStdWString(read.text);
 #else
     const QString folder = configFolder_.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -24,10 +40,9 @@ QString UserSettingsStore::value(const QString &application, const QString &sect
     QSettings settings(QDir(folder).filePath(application + QLatin1Char('/') + application
                                              + QStringLiteral(".ini")),
                        QSettings::IniFormat);
-    const QString name = section + QLatin1Char('/') + key;
-#endif
-    const QString result = settings.value(name).toString();
+    const QString result = settings.value(section + QLatin1Char('/') + key).toString();
     if (settings.status() != QSettings::NoError)
-        throw RunError(ErrNo::PathFileAccess, QStringLiteral("Path/File access error"));
+        throw unreadable();
     return result;
+#endif
 }

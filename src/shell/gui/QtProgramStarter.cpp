@@ -2,26 +2,21 @@
 
 #include "foundation/RunError.h"
 
-#include <QProcess>
-
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include "win32/ProcessStart.h"
+#else
+#include <QProcess>
 #endif
 
 void QtProgramStarter::start(const QString &fileName, int windowStyle)
 {
-    QProcess process;
-    process.setProgram(fileName);
 #ifdef Q_OS_WIN
     // The window styles are the ShowWindow codes (2 = minimized with the focus).
-    process.setCreateProcessArgumentsModifier(
-        [windowStyle](QProcess::CreateProcessArguments *args) {
-            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            args->startupInfo->wShowWindow = WORD(windowStyle);
-        });
+    const bool started = win32::startProgram(fileName.toStdWString(), windowStyle);
 #else
     Q_UNUSED(windowStyle);
+    const bool started = QProcess::startDetached(fileName, {});
 #endif
-    if (!process.startDetached())
+    if (!started)
         throw RunError(ErrNo::FileNotFound, QStringLiteral("File not found"));
 }
