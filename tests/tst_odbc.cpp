@@ -123,8 +123,8 @@ INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2012-11-05', 0, 735, '
 )sql";
 
 // Rows the test changes behind the recordset's back: one table with a key, one without. The
-// SQLite ODBC driver reports VARCHAR as a text and TEXT as a long text (SQL_LONGVARCHAR), as
-// the Access driver reports Text and Memo.
+// SQLite ODBC driver reports VARCHAR as a text and TEXT as a long text, as the Access driver
+// reports Text and Memo.
 const char *const SharedRows = R"sql(
 CREATE TABLE Keyed (ID INTEGER NOT NULL PRIMARY KEY, Name VARCHAR(60), Note TEXT, Day DATETIME);
 INSERT INTO Keyed VALUES (1, 'one', 'n', '2012-11-05');

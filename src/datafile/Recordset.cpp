@@ -225,15 +225,15 @@ void Recordset::discardEdit()
 // With a key, the key and the original values of the assigned columns find the row, as ADO
 // does by default: someone else's change to another column is kept, and values an engine
 // compares poorly (single-precision numbers) are compared only where assigned. Without one,
-// every column must still hold the value it was read with. Long texts never take part: Jet
-// compares a Memo only partly or not at all.
+// every column must still hold the value it was read with. Long texts outside the key never
+// take part: Jet compares a Memo only partly or not at all.
 bool Recordset::locatesBy(int column) const
 {
+    if (schema_.keyColumns.contains(column))
+        return true;
     if (schema_.kinds.at(column) == ColumnKind::LongText)
         return false;
-    if (schema_.keyColumns.isEmpty())
-        return true;
-    return schema_.keyColumns.contains(column) || assigned_.at(column);
+    return schema_.keyColumns.isEmpty() || assigned_.at(column);
 }
 
 void Recordset::updateExistingRow()
