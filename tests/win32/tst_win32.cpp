@@ -60,6 +60,16 @@ LSTATUS openKey(const wchar_t *path)
     return status;
 }
 
+// A fresh setting key holding only a number under the given name.
+Failure freshKeyWithNumber(const wchar_t *name)
+{
+    removeTestKeys();
+    const DWORD number = 7;
+    if (LSTATUS status = writeValue(name, REG_DWORD, &number, sizeof number); status != ERROR_SUCCESS)
+        return "could not write the test value: " + errorText(status);
+    return {};
+}
+
 Failure expectRead(const std::wstring &expected)
 {
     const win32::RegistryString read = win32::readUserString(SettingKey, L"DataPath");
@@ -89,10 +99,8 @@ Failure storedPathsReadBack()
 
 Failure absentValueReadsEmpty()
 {
-    removeTestKeys();
-    const DWORD number = 7;
-    if (LSTATUS status = writeValue(L"Other", REG_DWORD, &number, sizeof number); status != ERROR_SUCCESS)
-        return "could not write the test value: " + errorText(status);
+    if (Failure failure = freshKeyWithNumber(L"Other"); !failure.empty())
+        return failure;
     if (Failure failure = expectRead(L""); !failure.empty())
         return failure;
     const LSTATUS after = RegGetValueW(HKEY_CURRENT_USER, SettingKey, L"DataPath", RRF_RT_ANY, nullptr, nullptr, nullptr);
@@ -114,10 +122,8 @@ Failure absentKeyIsNotCreated()
 
 Failure valueNotTextIsAFailure()
 {
-    removeTestKeys();
-    const DWORD number = 7;
-    if (LSTATUS status = writeValue(L"DataPath", REG_DWORD, &number, sizeof number); status != ERROR_SUCCESS)
-        return "could not write the test value: " + errorText(status);
+    if (Failure failure = freshKeyWithNumber(L"DataPath"); !failure.empty())
+        return failure;
     const win32::RegistryString read = win32::readUserString(SettingKey, L"DataPath");
     if (read.error == 0)
         return "a number read as text \"" + narrow(read.text) + "\" without failure";
