@@ -1,18 +1,20 @@
 #include "BuildIdentity.h"
 #include "shell/ConsoleMessageBox.h"
+#include "shell/ConsoleOutput.h"
 #include "shell/ExitStatus.h"
+#include "shell/PatchIdentity.h"
 #include "shell/PatchProgram.h"
+#include "shell/ProgramOptions.h"
 #include "shell/UnattendedRun.h"
 #include "shell/UserSettingsStore.h"
-#include "shell/gui/DesktopSession.h"
+#include "shell/gui/PatchWindow.h"
 #include "shell/gui/QtMessageBox.h"
 #include "shell/gui/QtProgramStarter.h"
+#include "shell/gui/WindowRun.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <cstdio>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #include "win32/ParentConsole.h"
@@ -30,25 +32,25 @@ void nameProgram()
 {
     QCoreApplication::setApplicationName(QString::fromUtf8(BuildIdentity::FileName));
     QCoreApplication::setOrganizationName(QString::fromUtf8(BuildIdentity::ProductName));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.0.%3")
-                                                .arg(BuildIdentity::VersionMajor)
-                                                .arg(BuildIdentity::VersionMinor)
-                                                .arg(BuildIdentity::VersionRevision));
+    QCoreApplication::setApplicationVersion(programVersion());
+}
+
+// The options once the application exists: its arguments keep every character of a path.
+ProgramOptions applicationOptions()
+{
+    return parseArguments(QCoreApplication::arguments().mid(1));
 }
 
 int runWithWindow(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     nameProgram();
-    QtMessageBox messageBox;
+    PatchWindow window;
+    QtMessageBox messageBox(&window);
     QtProgramStarter starter;
     UserSettingsStore settings;
-    PatchWindow window;
-    DesktopSession session(Platform{messageBox, starter, settings, programFolder()}, window);
-    QObject::connect(&session, &DesktopSession::ended, &app, [](int status) { QCoreApplication::exit(status); });
-    if (const std::optional<int> ended = session.start())
-        return *ended;
-    return app.exec();
+    Platform platform{messageBox, starter, settings, programFolder(), applicationOptions()};
+    return runWindow(platform, window);
 }
 
 int runWithoutWindow(int argc, char *argv[])
@@ -58,7 +60,7 @@ int runWithoutWindow(int argc, char *argv[])
     ConsoleMessageBox messageBox;
     QtProgramStarter starter;
     UserSettingsStore settings;
-    Platform platform{messageBox, starter, settings, programFolder()};
+    Platform platform{messageBox, starter, settings, programFolder(), applicationOptions()};
     return runUnattended(platform);
 }
 
@@ -66,19 +68,27 @@ int runWithoutWindow(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (argc == 1)
-        return runWithWindow(argc, argv);
+    protectStandardStreams();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ProgramOptions options = parseArguments(arguments);
 #ifdef Q_OS_WIN
     // The program is a windowed one: what the console modes print goes to the command prompt.
-    win32::useParentConsole();
+    if (options.withoutWindow() || options.help || options.version)
+        win32::useParentConsole();
 #endif
-    if (argc == 2 && std::strcmp(argv[1], "--unattended") == 0)
-        return runWithoutWindow(argc, argv);
-    std::fprintf(stderr,
-                 "usage: %s [--unattended]\n"
-                 "  Without arguments the patch window opens; Apply patches the data file.\n"
-                 "  --unattended  apply the patch without a window. Exit status: 0 applied,\n"
-                 "                1 not applied, 2 no data file found.\n",
-                 argv[0]);
-    return ExitStatus::Usage;
+    if (!options.refused.isEmpty() && options.withoutWindow()) {
+        writeLine(stderr, refusalText(options).trimmed());
+        return ExitStatus::Usage;
+    }
+    if (options.refused.isEmpty() && options.help) {
+        writeLine(stdout, usageText().trimmed());
+        return ExitStatus::Answered;
+    }
+    if (options.refused.isEmpty() && options.version) {
+        writeLine(stdout, versionLine());
+        return ExitStatus::Answered;
+    }
+    return options.withoutWindow() ? runWithoutWindow(argc, argv) : runWithWindow(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "edits/UpdateHistory.h"
 #include "patch0613/ApplyPatch.h"
 #include "shell/ErrorReport.h"
+#include "shell/RunLog.h"
 #include "foundation/RunError.h"
 #include "shell/ExitStatus.h"
 #include "support/DataFixture.h"
@@ -195,7 +196,8 @@ ScriptOutcome runScript(Engine engine, const QString &change)
     {
         auto file = openWith(engine, path);
         EditSession session{file.get(), errors, display};
-        ApplyPatch(session);
+        NoRunLog log;
+        ApplyPatch(session, log);
     }
     ScriptOutcome outcome;
     for (const auto &shown : box.shown)

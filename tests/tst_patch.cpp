@@ -7,6 +7,7 @@
 #include "patch0613/Likelihood.h"
 #include "patch0613/PatchContent.h"
 #include "shell/ErrorReport.h"
+#include "shell/RunLog.h"
 #include "support/DataFixture.h"
 #include "support/TestDoubles.h"
 
@@ -36,7 +37,8 @@ struct ScriptRun {
         if (!file.IsOpen())
             qFatal("data file did not open");
         EditSession session{&file, errors, display};
-        ApplyPatch(session);
+        NoRunLog log;
+        ApplyPatch(session, log);
     }
 
     QStringList places() const

@@ -1,5 +1,6 @@
-// The built program itself, run unattended as an administrator would: exit statuses, what it
-// prints, and the data file it patches.
+// The built program itself, run without a window as an administrator would: options, exit
+// statuses, the log it prints, and the data file it patches or leaves alone.
+#include "patch0613/PatchContent.h"
 #include "support/DataFixture.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@ struct Run {
     QString err;
 };
 
+const QString FirstRunSummary = QStringLiteral(
+    "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: Patch applied successfully.");
+
 // A copy of the program in its own folder, with a private settings folder.
 class Installation {
 public:
@@ -27,6 +31,8 @@ public:
             qFatal("cannot copy the program");
     }
 
+    QString folder() const { return folder_.path(); }
+    QString program() const { return program_; }
     QString dataFileBeside() const { return QDir(folder_.path()).filePath(QStringLiteral("ORVAData.mdb")); }
 
     void setDataPathSetting(const QString &path) const
@@ -35,14 +41,18 @@ public:
         settings.setValue(QStringLiteral("QLSData/DataPath"), path);
     }
 
-    Run run(const QStringList &arguments) const
+    // The program, or with a shell the command line that starts it.
+    Run run(const QStringList &arguments, const QString &shellCommand = QString()) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
         environment.remove(QStringLiteral("DISPLAY"));
         process.setProcessEnvironment(environment);
-        process.start(program_, arguments);
+        if (shellCommand.isEmpty())
+            process.start(program_, arguments);
+        else
+            process.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"), shellCommand, program_} + arguments);
         if (!process.waitForFinished(120000))
             qFatal("the program did not finish");
         return {process.exitCode(),
@@ -56,9 +66,20 @@ private:
     QString program_;
 };
 
-QStringList progressLines(const QStringList &out)
+QByteArray contentOf(const QString &path)
 {
-    return out.filter(QRegularExpression(QStringLiteral("^Progress: ")));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+double likelihood(const QString &path)
+{
+    return DataFixture::value(path, QStringLiteral("SELECT MLF FROM QDBASE WHERE ID = 62")).toDouble();
 }
 
 } // namespace
@@ -67,50 +88,136 @@ class TestUnattended : public QObject {
     Q_OBJECT
 
 private slots:
-    void appliesThePatch();
+    void options_data();
+    void options();
     void outcomes_data();
     void outcomes();
-    void refusesOtherArguments_data();
-    void refusesOtherArguments();
+    void outputNeverStopsThePatch_data();
+    void outputNeverStopsThePatch();
 };
 
-void TestUnattended::appliesThePatch()
+void TestUnattended::options_data()
 {
-    Installation installation;
-    DataFixture::execute(installation.dataFileBeside(), DataFixture::demoSql());
+    QTest::addColumn<QString>("file");          // the data file: "fresh", "patched" (after a run), "read-only" or "none"
+    QTest::addColumn<bool>("beside");           // beside the program, or elsewhere
+    QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the data file's path
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<bool>("fileChanges");
+    QTest::addColumn<QString>("lastLine");      // the last line of standard output; empty: none
 
-    const Run run = installation.run({QStringLiteral("--unattended")});
-    QCOMPARE(run.exitStatus, 0);
-    QVERIFY(run.out.contains(QStringLiteral("Database path: ") + installation.dataFileBeside()));
-    QVERIFY(run.out.contains(QStringLiteral("Status: Click Apply to apply the patch.")));
-    QCOMPARE(progressLines(run.out).size(), 21);
-    QCOMPARE(progressLines(run.out).last(), QStringLiteral("Progress: 100"));
-    QVERIFY(run.out.contains(QStringLiteral("Patch applied successfully.")));
-    QVERIFY(run.out.contains(QStringLiteral("Status: Done!")));
-    // The start question is answered No: nothing is started.
-    QCOMPARE(run.err.trimmed(), QStringLiteral("ORVA Update: Would you like to start ORVA now?"));
-    QCOMPARE(DataFixture::value(installation.dataFileBeside(), QStringLiteral("SELECT MLF FROM QDBASE WHERE ID = 62")).toDouble(),
-             0.282907);
-    QCOMPARE(DataFixture::value(installation.dataFileBeside(), QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt(),
-             1);
+    const QString dryRun = QStringLiteral("--dry-run");
+    const QString unattended = QStringLiteral("--unattended");
+    const QString dataFile = QStringLiteral("--data-file");
+    QTest::newRow("dry run, fresh file") << "fresh" << true << QStringList{dryRun} << 3 << false
+        << "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: "
+           "Dry run: the patch would change the data file; nothing was written.";
+    QTest::newRow("dry run, read-only file elsewhere") << "read-only" << false << QStringList{dryRun, dataFile, "FILE"}
+        << 3 << false << "";
+    QTest::newRow("dry run after a complete run") << "patched" << true << QStringList{dryRun} << 0 << false
+        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change.";
+    QTest::newRow("dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false << "";
+    QTest::newRow("first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary;
+    QTest::newRow("re-run") << "patched" << true << QStringList{unattended} << 0 << false
+        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Patch applied successfully.";
+    QTest::newRow("data file elsewhere") << "fresh" << false << QStringList{unattended, "--data-file=FILE"} << 0 << true
+        << FirstRunSummary;
+    QTest::newRow("data file elsewhere, missing") << "none" << false << QStringList{unattended, dataFile, "FILE"} << 2
+        << false << "";
+    QTest::newRow("help") << "none" << true << QStringList{"--help"} << 0 << false << "  70  a failure nothing handles";
+    QTest::newRow("version") << "none" << true << QStringList{"--version"} << 0 << false << "ORVAPatch-0613 1.0.0.771";
+    QTest::newRow("unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "";
+    QTest::newRow("a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "";
+    QTest::newRow("data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "";
+}
+
+void TestUnattended::options()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, beside);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(bool, fileChanges);
+    QFETCH(QString, lastLine);
+    Installation installation;
+    DataFixture elsewhere;
+    const QString path = beside ? installation.dataFileBeside()
+                                : QDir(elsewhere.folder()).filePath(QStringLiteral("ORVAData.mdb"));
+    if (file != QLatin1String("none"))
+        DataFixture::execute(path, DataFixture::demoSql());
+    if (file == QLatin1String("patched"))
+        QCOMPARE(installation.run({QStringLiteral("--unattended"), QStringLiteral("--data-file"), path}).exitStatus, 0);
+    if (file == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    arguments.replaceInStrings(QStringLiteral("FILE"), path);
+    const QByteArray before = contentOf(path);
+    const QStringList folderBefore = listing(QFileInfo(path).path());
+    const QStringList programFolderBefore = listing(installation.folder());
+
+    const Run run = installation.run(arguments);
+    QCOMPARE(run.exitStatus, exitStatus);
+    QCOMPARE(contentOf(path) != before, fileChanges);
+    // Nothing is created: no journal, lock or copy beside the data file or the program.
+    QCOMPARE(listing(QFileInfo(path).path()), folderBefore);
+    QCOMPARE(listing(installation.folder()), programFolderBefore);
+    if (!lastLine.isEmpty()) {
+        QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
+        QCOMPARE(run.out.last(), lastLine);
+    }
+    if (exitStatus == 64) {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.err.startsWith(QStringLiteral("unknown argument: ")));
+        QVERIFY(run.err.contains(QStringLiteral("\nusage: ORVAPatch-0613 ")));
+    }
+    if (exitStatus == 2)
+        QVERIFY(!QFileInfo::exists(path));
+    if (arguments.contains(QStringLiteral("--help"))) {
+        for (const char *option : {"--unattended", "--dry-run", "--data-file PATH", "--verbose", "--help", "--version"})
+            QVERIFY2(run.out.filter(QLatin1String(option)).size() >= 1, option);
+        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 "})
+            QCOMPARE(run.out.filter(QRegularExpression(QLatin1Char('^') + QLatin1String(status))).size(), 1);
+    }
+    if (file == QLatin1String("fresh") && exitStatus == 3) {
+        // Every rename is named, old and new, with its step and panel.
+        for (const Patch0613::EditStep &step : Patch0613::EditSteps) {
+            if (!step.newName)
+                continue;
+            const QString record = QStringLiteral("step %1 %2 renamed \"%3\" -> \"%4\" id ")
+                                       .arg(step.number)
+                                       .arg(QString::fromUtf8(step.taxaTable).chopped(4), QString::fromUtf8(step.name),
+                                            QString::fromUtf8(step.newName));
+            QVERIFY2(run.out.filter(record).size() == 1, qPrintable(record));
+        }
+        QVERIFY(run.out.contains(QStringLiteral("history added")));
+    }
+    if (exitStatus != 64 && file != QLatin1String("none")) {
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(run.out.first(), QStringLiteral("data-file ") + QDir::toNativeSeparators(path));
+    }
 }
 
 void TestUnattended::outcomes_data()
 {
     QTest::addColumn<QString>("beside");   // "demo", "broken" (script fails) or "" (none)
     QTest::addColumn<QString>("setting");  // "demo" names a data file elsewhere, "" none
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("message");  // a text standard error must hold
 
-    QTest::newRow("failing data file") << "broken" << "" << 1 << "Patch Failed to update ORVA Quanta QD Database";
-    QTest::newRow("no data file") << "" << "" << 2 << "ORVA Patch failed to locate the ORVAData.mdb data file";
-    QTest::newRow("the setting's path") << "" << "demo" << 0 << "Would you like to start ORVA now?";
+    const QStringList unattended{QStringLiteral("--unattended")};
+    QTest::newRow("failing data file") << "broken" << "" << unattended << 1
+        << "\\nPatch Failed to update ORVA Quanta QD Database\" answer OK";
+    QTest::newRow("failing data file, dry run") << "broken" << "" << QStringList{"--dry-run"} << 1
+        << "\\nPatch Failed to update ORVA Quanta QD Database\" answer OK";
+    QTest::newRow("no data file") << "" << "" << unattended << 2
+        << "message \"ORVA Patch 0613\" \"ORVA Patch failed to locate the ORVAData.mdb data file at ";
+    QTest::newRow("the setting's path") << "" << "demo" << unattended << 0 << "";
 }
 
 void TestUnattended::outcomes()
 {
     QFETCH(QString, beside);
     QFETCH(QString, setting);
+    QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
     QFETCH(QString, message);
     Installation installation;
@@ -123,37 +230,53 @@ void TestUnattended::outcomes()
     if (setting == QLatin1String("demo"))
         installation.setDataPathSetting(elsewhere.createDemo());
 
-    const Run run = installation.run({QStringLiteral("--unattended")});
+    const Run run = installation.run(arguments);
     QCOMPARE(run.exitStatus, exitStatus);
-    QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    if (exitStatus == 1)
-        QVERIFY(run.out.contains(QStringLiteral("Patch was not applied.")));
+    // One record per box, whatever line breaks its text holds.
+    const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(boxes.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("message \"ORVA Patch 0613\" \"")), qPrintable(run.err));
+        QVERIFY2(boxes.first().contains(message), qPrintable(run.err));
+    }
+    if (exitStatus == 1) {
+        QVERIFY(run.out.contains(QStringLiteral("stamp TLW changed \"06/18/2013\" \"6.13\"")));
+        QVERIFY(run.out.filter(QRegularExpression(QStringLiteral("^script failed Error 3021 "))).size() == 1);
+        const QString outcome = arguments.contains(QStringLiteral("--dry-run"))
+            ? QStringLiteral("Dry run: a failure was reported; the patch would not apply.")
+            : QStringLiteral("Patch was not applied.");
+        QCOMPARE(run.out.last(), QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 29: ") + outcome);
+    }
     if (exitStatus == 2)
-        QVERIFY(progressLines(run.out).isEmpty());
+        QVERIFY(run.out.isEmpty());
     if (!setting.isEmpty()) {
-        QVERIFY(run.out.contains(QStringLiteral("Database path: ") + QDir(elsewhere.folder()).filePath(QStringLiteral("ORVAData.mdb"))));
+        QCOMPARE(run.out.first(), QStringLiteral("data-file ") + QDir(elsewhere.folder()).filePath(QStringLiteral("ORVAData.mdb")));
+        QCOMPARE(run.out.last(), FirstRunSummary);
         QVERIFY(!QFileInfo::exists(installation.dataFileBeside()));
     }
 }
 
-void TestUnattended::refusesOtherArguments_data()
+void TestUnattended::outputNeverStopsThePatch_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("unknown option") << QStringList{"--quiet"};
-    QTest::newRow("extra argument") << QStringList{"--unattended", "now"};
-    QTest::newRow("a path") << QStringList{"ORVAData.mdb"};
+    QTest::addColumn<QString>("shellCommand");
+
+    QTest::newRow("standard output closed") << "exec \"$0\" \"$@\" >&-";
+    QTest::newRow("standard output and error closed") << "exec \"$0\" \"$@\" >&- 2>&-";
+    // The test's own process ignores the broken-pipe signal; the program must not rely on that.
+    QTest::newRow("reader gone") << "env --default-signal=PIPE \"$0\" \"$@\" | true; exit ${PIPESTATUS[0]}";
 }
 
-void TestUnattended::refusesOtherArguments()
+void TestUnattended::outputNeverStopsThePatch()
 {
-    QFETCH(QStringList, arguments);
+    QFETCH(QString, shellCommand);
     Installation installation;
     DataFixture::execute(installation.dataFileBeside(), DataFixture::demoSql());
-    const auto before = DataFixture::dump(installation.dataFileBeside());
-    const Run run = installation.run(arguments);
-    QCOMPARE(run.exitStatus, 64);
-    QVERIFY(run.err.startsWith(QStringLiteral("usage: ")));
-    QCOMPARE(DataFixture::dump(installation.dataFileBeside()), before);
+    const QStringList arguments{QStringLiteral("--unattended"), QStringLiteral("--verbose")};
+
+    QCOMPARE(installation.run(arguments, shellCommand).exitStatus, 0);
+    QCOMPARE(likelihood(installation.dataFileBeside()), 0.282907);
+    QCOMPARE(DataFixture::value(installation.dataFileBeside(), QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestUnattended)

@@ -165,7 +165,7 @@ std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
     }
     if (query.lastError().isValid())
         throw engineFailure(query.lastError());
-    return std::make_unique<Recordset>(connectionName_, schema, rows);
+    return std::make_unique<Recordset>(connectionName_, schema, rows, changedRows_);
 }
 
 void DataFile::CloseDataFile()

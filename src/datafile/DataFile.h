@@ -31,6 +31,8 @@ public:
     // Throws RunError for anything but the program's SELECT forms over an existing table.
     std::unique_ptr<Recordset> OpenQuery(const QString &sql);
     void CloseDataFile();
+    // Rows added, or whose stored values changed, by the Updates of this object's recordsets.
+    int changedRows() const { return *changedRows_; }
 
     // Reaches files of that format through ODBC with the given driver from the next
     // OpenDataFile on, in place of the engine the format has by default.
@@ -45,4 +47,5 @@ private:
     QString openPath_; // the path that is open, empty when none
     QString openFailure_;
     QMap<DataFileFormat, OdbcEngine> odbcEngines_;
+    std::shared_ptr<int> changedRows_ = std::make_shared<int>(0);
 };

@@ -69,6 +69,42 @@ QVariant comparable(const QVariant &original)
     return original;
 }
 
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Values as read and as assigned come in the engine's kinds and the program's: numbers are
+// compared as numbers, dates as days, anything else as text.
+bool sameValue(const QVariant &stored, const QVariant &assigned)
+{
+    if (stored.isNull() || assigned.isNull())
+        return stored.isNull() && assigned.isNull();
+    const QVariant left = comparable(stored);
+    const QVariant right = comparable(assigned);
+    if (isNumber(left) && isNumber(right)) {
+        // A single-precision column holds the assigned double only to its own precision.
+        if (left.metaType().id() == QMetaType::Float || right.metaType().id() == QMetaType::Float)
+            return left.toFloat() == right.toFloat();
+        return left.toDouble() == right.toDouble();
+    }
+    if (left.metaType() == right.metaType())
+        return left == right;
+    return left.toString() == right.toString();
+}
+
 QVariant toStoredNumber(const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QString)
@@ -82,8 +118,10 @@ QVariant toStoredNumber(const QVariant &value)
 
 } // namespace
 
-Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows)
-    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows))
+Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows,
+                     std::shared_ptr<int> changedRows)
+    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows)),
+      changedRows_(std::move(changedRows))
 {
 }
 
@@ -159,11 +197,14 @@ void Recordset::Update()
         requireCurrentRow();
         return;
     }
+    const bool changes = mode_ == EditMode::Adding || editChangesRow();
     if (mode_ == EditMode::Adding)
         insertNewRow();
     else
         updateExistingRow();
     mode_ = EditMode::None;
+    if (changes)
+        ++*changedRows_;
 }
 
 void Recordset::Close()
@@ -234,6 +275,17 @@ bool Recordset::locatesBy(int column) const
     if (schema_.kinds.at(column) == ColumnKind::LongText)
         return false;
     return schema_.keyColumns.isEmpty() || assigned_.at(column);
+}
+
+// A row written with the values it already holds is stored all the same, but is no change.
+bool Recordset::editChangesRow() const
+{
+    const QVariantList &original = rows_.at(position_);
+    for (int column = 0; column < assigned_.size(); ++column) {
+        if (assigned_.at(column) && !sameValue(original.at(column), edited_.at(column)))
+            return true;
+    }
+    return false;
 }
 
 void Recordset::updateExistingRow()

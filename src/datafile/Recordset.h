@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 // The rows of one SELECT over one table, positioned on the first row. Fields are read and
 // assigned by name (any letter case) or read by position; assignments reach the data file
@@ -15,7 +16,10 @@ public:
     static constexpr int StateClosed = 0;
     static constexpr int StateOpen = 1;
 
-    Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows);
+    // changedRows counts, for the data file that hands the recordset out, every row that an
+    // Update added or whose stored values it changed.
+    Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows,
+              std::shared_ptr<int> changedRows);
 
     // No current row before the first one / after the last one (both on an empty result).
     bool Bof() const;
@@ -42,6 +46,7 @@ private:
     QVariant storedForm(int column, const QVariant &value) const;
     void discardEdit();
     bool locatesBy(int column) const;
+    bool editChangesRow() const;
     void updateExistingRow();
     void insertNewRow();
 
@@ -53,4 +58,5 @@ private:
     EditMode mode_ = EditMode::None;
     QVariantList edited_;
     QList<bool> assigned_;
+    std::shared_ptr<int> changedRows_;
 };

@@ -6,6 +6,7 @@
 #include "edits/EditSession.h"
 #include "patch0613/Likelihood.h"
 #include "patch0613/PatchContent.h"
+#include "patch0613/PatchLog.h"
 
 #include <QString>
 
@@ -29,64 +30,104 @@ QVariant handedOver(const FieldValue &value)
     return value.number;
 }
 
-void ApplyProbabilityEdit(DataFile &file, std::unique_ptr<Recordset> &handle)
+// Counts the rows of the data file that the calls since its creation changed.
+class ChangeCount {
+public:
+    explicit ChangeCount(const DataFile &file) : file_(file), before_(file.changedRows()) {}
+    int counted() const { return file_.changedRows() - before_; }
+
+private:
+    const DataFile &file_;
+    int before_;
+};
+
+void ApplyProbabilityEdit(DataFile &file, std::unique_ptr<Recordset> &handle, PatchLog &log)
 {
+    const ChangeCount changes(file);
     handle = file.OpenQuery(QString::fromUtf8(ProbabilityEditSql));
     for (const FieldValue &value : ProbabilityEditValues)
         handle->SetField(QString::fromUtf8(value.column), handedOver(value));
     handle->SetField(QString::fromUtf8(LikelihoodColumn), roundToSixDecimals(ComputeLikelihood(*handle)));
     handle->Update();
     CloseRecordset(handle);
+    log.probabilitiesStored(changes.counted() > 0);
 }
 
-void StampPanel(DataFile &file, std::unique_ptr<Recordset> &handle, const char *panelCode)
+void StampPanel(DataFile &file, std::unique_ptr<Recordset> &handle, const char *panelCode, PatchLog &log)
 {
     for (const PanelStamp &stamp : PanelStamps) {
         if (qstrcmp(stamp.panelCode, panelCode) != 0)
             continue;
+        const ChangeCount changes(file);
         handle = file.OpenQuery(QString::fromUtf8(stamp.selectSql));
         handle->SetField(CompendiumTables::PanelLastUpdated, QString::fromUtf8(stamp.lastUpdated));
         handle->SetField(CompendiumTables::PanelDBVersion, QString::fromUtf8(stamp.dbVersion));
         handle->Update();
         CloseRecordset(handle);
+        log.panelStamped(stamp, changes.counted() > 0);
     }
 }
 
-// One step's calls; every result lands in the script's one taxon lookup.
-TaxonLookup RunEditStep(EditSession &session, const EditStep &step)
+// One step's calls; every result lands in the script's one taxon lookup. Each call is logged
+// with what it changed; a failed call ends the step's records.
+TaxonLookup RunEditStep(EditSession &session, const EditStep &step, PatchLog &log)
 {
+    FailureCapture failure(session.errors);
+    EditSession stepSession{session.dataFile, failure, session.display};
+    const DataFile &file = session.file();
     const QString taxaTable = QString::fromUtf8(step.taxaTable);
     const QString name = QString::fromUtf8(step.name);
-    const auto noteFor = [&](const TaxonLookup &taxon) {
-        return ReplaceTaxonNote(session, taxon, QString::fromUtf8(step.note), QString::fromUtf8(step.notesTable));
-    };
-    switch (step.form) {
-    case StepForm::RenameWithDesignation:
-        return RenameTaxon(session, name, QString::fromUtf8(step.newName), taxaTable, true);
-    case StepForm::RenameThenNote:
-        return noteFor(RenameTaxon(session, name, QString::fromUtf8(step.newName), taxaTable, false));
-    case StepForm::RenameOnly:
-        return RenameTaxon(session, name, QString::fromUtf8(step.newName), taxaTable, false);
-    case StepForm::NoteOnly:
-        return noteFor(FindTaxon(session, name, taxaTable));
-    case StepForm::PresenceCheck:
+
+    const ChangeCount lookupChanges(file);
+    const TaxonLookup taxon = step.newName
+        ? RenameTaxon(stepSession, name, QString::fromUtf8(step.newName), taxaTable,
+                      step.form == StepForm::RenameWithDesignation)
+        : FindTaxon(stepSession, name, taxaTable);
+    switch (taxon.outcome) {
+    case TaxonLookup::Outcome::Failed:
+        log.stepFailed(step, *failure.first());
+        break;
+    case TaxonLookup::Outcome::NotFound:
+        log.taxonNotFound(step);
+        break;
+    case TaxonLookup::Outcome::Found:
+        log.taxonFound(step, taxon.id);
+        // The designation is the rename's second row: the taxon's note.
+        if (step.form == StepForm::RenameWithDesignation) {
+            if (lookupChanges.counted() > 1)
+                log.noteStored(step, taxon.id, true);
+            else
+                log.noteNotFound(step, taxon.id);
+        }
         break;
     }
-    return FindTaxon(session, name, taxaTable);
+    if (step.note == nullptr)
+        return taxon;
+
+    const ChangeCount noteChanges(file);
+    const TaxonLookup note = ReplaceTaxonNote(stepSession, taxon, QString::fromUtf8(step.note),
+                                              QString::fromUtf8(step.notesTable));
+    if (note.outcome == TaxonLookup::Outcome::Failed)
+        log.stepFailed(step, *failure.first());
+    else if (note.isFound())
+        log.noteStored(step, note.id, noteChanges.counted() > 0);
+    else if (taxon.isFound())
+        log.noteNotFound(step, taxon.id);
+    return note;
 }
 
 } // namespace
 
-void ApplyPatch(EditSession &session)
+void ApplyPatch(EditSession &session, PatchLog &log)
 {
     session.display.SetProgress(StartProgress);
     std::unique_ptr<Recordset> handle;
     try {
         DataFile &file = session.file();
-        ApplyProbabilityEdit(file, handle);
+        ApplyProbabilityEdit(file, handle, log);
         qint16 progress = ProgressAfterProbabilityEdit;
         session.display.SetProgress(progress);
-        StampPanel(file, handle, PanelStamps.front().panelCode);
+        StampPanel(file, handle, PanelStamps.front().panelCode, log);
 
         TaxonLookup taxon = TaxonLookup::notFound();
         for (const EditGroup &group : EditGroups) {
@@ -95,7 +136,7 @@ void ApplyPatch(EditSession &session)
             for (const EditStep &step : EditSteps) {
                 if (step.group != group.number)
                     continue;
-                taxon = RunEditStep(session, step);
+                taxon = RunEditStep(session, step, log);
                 presenceCheck = step.form == StepForm::PresenceCheck;
                 if (!presenceCheck)
                     ++edited;
@@ -103,17 +144,18 @@ void ApplyPatch(EditSession &session)
             if (presenceCheck) {
                 // Only a taxon known to be absent stamps the panel; a failed lookup does not.
                 if (taxon.outcome == TaxonLookup::Outcome::NotFound)
-                    StampPanel(file, handle, group.panelCode);
+                    StampPanel(file, handle, group.panelCode, log);
                 continue;
             }
             progress = static_cast<qint16>(progress + edited);
             session.display.SetProgress(progress);
             if (group.stampAfter)
-                StampPanel(file, handle, group.panelCode);
+                StampPanel(file, handle, group.panelCode, log);
         }
     } catch (const RunError &error) {
         // Whatever was assigned on the open row and not yet stored is dropped.
         handle.reset();
         session.errors.report(error, QStringLiteral("Patch Failed to update ORVA Quanta QD Database"));
+        log.scriptFailed(error);
     }
 }

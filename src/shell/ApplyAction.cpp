@@ -4,22 +4,36 @@
 #include "edits/UpdateHistory.h"
 #include "patch0613/ApplyPatch.h"
 #include "shell/PatchView.h"
+#include "shell/RunLog.h"
 
 // Traps nothing: the script and the history report their own failures, and whatever else
 // fails here is the program's unhandled failure.
 void PatchProgram::ApplyClicked()
 {
     EditSession session = editSession();
-    ApplyPatch(session);
+    applied_ = true;
+    ApplyPatch(session, log_);
     view_.SetProgress(80);
-    WriteUpdateHistory(session, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor,
-                                             BuildIdentity::VersionRevision, identity_.PatchName});
+    writeHistory(session);
     view_.SetProgress(90);
     ShowCompletion();
     view_.SetProgress(100);
     view_.SetApplyEnabled(false);
     view_.SetCancelExitToolTip(QStringLiteral("Exit Patch"));
     view_.SetCancelExitCaption(QStringLiteral("&Exit"));
+}
+
+void PatchProgram::writeHistory(EditSession &session)
+{
+    FailureCapture failure(session.errors);
+    EditSession recorded{session.dataFile, failure, session.display};
+    const int changedBefore = session.dataFile ? session.dataFile->changedRows() : 0;
+    WriteUpdateHistory(recorded, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor,
+                                              BuildIdentity::VersionRevision, identity_.PatchName});
+    if (failure.first())
+        log_.historyFailed(*failure.first());
+    else
+        log_.historyStored(session.dataFile->changedRows() > changedBefore);
 }
 
 // The outcome comes from ErrorFlag alone: any failure reported during the run means the

@@ -1,6 +1,6 @@
 #include "shell/ConsoleMessageBox.h"
 
-#include <QString>
+#include "shell/ConsoleOutput.h"
 
 ConsoleMessageBox::ConsoleMessageBox(std::FILE *err) : err_(err)
 {
@@ -8,9 +8,8 @@ ConsoleMessageBox::ConsoleMessageBox(std::FILE *err) : err_(err)
 
 int ConsoleMessageBox::show(const QString &text, const QString &title, int style)
 {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    std::fprintf(err_, "%s: %s\n", title.toLocal8Bit().constData(), shown.toLocal8Bit().constData());
-    std::fflush(err_);
-    return style == MsgStyle::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    const bool question = style == MsgStyle::YesNo;
+    writeLine(err_, QStringLiteral("message %1 %2 answer %3")
+                        .arg(quoted(title), quoted(text), question ? QStringLiteral("No") : QStringLiteral("OK")));
+    return question ? MsgAnswer::No : MsgAnswer::Ok;
 }

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-// A message box nobody can answer: its title and text go to standard error, and it is
-// answered with its default button, except that the start question is answered No, so an
-// unattended run starts nothing.
+// A message box nobody can answer: one record on standard error with its title, its text
+// (line breaks escaped) and the answer taken, which is its default button, except that a
+// Yes/No question is answered No, so an unattended run starts nothing.
 class ConsoleMessageBox : public MessageBox {
 public:
     explicit ConsoleMessageBox(std::FILE *err = stderr);

@@ -1,16 +1,19 @@
 #include "shell/ConsoleView.h"
 
+#include "shell/ConsoleOutput.h"
+
 #include <QStringList>
 
-ConsoleView::ConsoleView(std::FILE *out) : out_(out)
+ConsoleView::ConsoleView(bool verbose, std::FILE *out) : verbose_(verbose), out_(out)
 {
 }
 
 void ConsoleView::writeLines(const QString &text)
 {
+    if (!verbose_)
+        return;
     for (const QString &line : text.split(QStringLiteral("\r\n")))
-        std::fprintf(out_, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(out_);
+        writeLine(out_, QStringLiteral("window ") + line);
 }
 
 void ConsoleView::SetStatusText(const QString &text)

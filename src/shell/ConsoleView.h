@@ -5,11 +5,11 @@
 #include <QString>
 #include <cstdio>
 
-// The patch window's place when no window can be shown: what it would display is written to
-// standard output as plain lines.
+// The patch window's place when no window is shown. Only when asked (--verbose), what it would
+// display goes to the log, each line beginning with "window".
 class ConsoleView : public PatchView {
 public:
-    explicit ConsoleView(std::FILE *out = stdout);
+    explicit ConsoleView(bool verbose, std::FILE *out = stdout);
 
     void SetStatusText(const QString &text) override;
     void SetPathText(const QString &path) override;
@@ -28,6 +28,7 @@ public:
 private:
     void writeLines(const QString &text);
 
+    bool verbose_;
     std::FILE *out_;
     QString reason_;
     QString cancelExitCaption_ = QStringLiteral("&Cancel");

@@ -16,6 +16,7 @@ public:
     void report(const RunError &error, const QString &place) override;
     // Never cleared once raised.
     bool ErrorFlag() const { return errorFlag_; }
+    int failureCount() const { return failureCount_; }
 
     static QString messageText(const RunError &error, const QString &place);
 
@@ -23,4 +24,5 @@ private:
     MessageBox &messageBox_;
     QString boxTitle_;
     bool errorFlag_ = false;
+    int failureCount_ = 0;
 };

@@ -2,22 +2,30 @@
 
 #include "shell/MessageBox.h"
 #include "shell/PatchView.h"
+#include "shell/RunLog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
-namespace {
-
-// A file that is there but would not open deserves its reason somewhere a person can read it.
-void tellWhyNotOpened(const DataFile &file)
+// Opens the data file at path; a dry run opens a scratch copy instead, so the file itself is
+// only read. A file that is there but would not open deserves its reason somewhere a person
+// can read it.
+bool PatchProgram::openDataFile(const QString &path)
 {
-    if (QFileInfo::exists(file.DataPath()))
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QDir::toNativeSeparators(file.DataPath())),
-                     qPrintable(file.openFailure()));
+    const QString opened = platform_.options.dryRun ? scratch_.copyOf(path) : path;
+    QString failure = scratch_.failure();
+    if (!opened.isEmpty()) {
+        dataFile_->SetDataPath(opened);
+        dataFile_->OpenDataFile();
+        if (dataFile_->IsOpen())
+            return true;
+        failure = dataFile_->openFailure();
+    }
+    if (QFileInfo::exists(path))
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QDir::toNativeSeparators(path)), qPrintable(failure));
+    return false;
 }
-
-} // namespace
 
 bool PatchProgram::LocateDataFile()
 {
@@ -25,28 +33,34 @@ bool PatchProgram::LocateDataFile()
     try {
         if (!dataFile_)
             dataFile_ = std::make_unique<DataFile>();
-        // Joined with the platform's own separator; the folder text is not examined.
-        dataFile_->SetDataPath(platform_.programFolder + QDir::separator() + QStringLiteral("ORVAData.mdb"));
-        dataFile_->OpenDataFile();
-        if (!dataFile_->IsOpen()) {
-            tellWhyNotOpened(*dataFile_);
-            dataFile_->SetDataPath(settingDataPath_);
-            dataFile_->OpenDataFile();
+        // The file named on the command line is the only one tried. Otherwise the one beside
+        // the program, joined with the platform's own separator (the folder text is not
+        // examined), then the setting's.
+        const QString named = platform_.options.dataFile.isEmpty()
+            ? QString()
+            : QDir::toNativeSeparators(QFileInfo(platform_.options.dataFile).absoluteFilePath());
+        QString path = named.isEmpty()
+            ? platform_.programFolder + QDir::separator() + QStringLiteral("ORVAData.mdb")
+            : named;
+        located = openDataFile(path);
+        if (!located && named.isEmpty()) {
+            path = settingDataPath_;
+            located = openDataFile(path);
         }
-        if (dataFile_->IsOpen()) {
-            located = true;
+        if (located) {
+            log_.dataFileOpened(path);
             view_.SetVersionText(versionText());
         } else {
-            tellWhyNotOpened(*dataFile_);
             platform_.messageBox.show(
                 QStringLiteral("ORVA Patch failed to locate the ORVAData.mdb data file at ")
-                    + platform_.programFolder + QStringLiteral(" ... the patch cannot update ORVA.")
+                    + (named.isEmpty() ? platform_.programFolder : named)
+                    + QStringLiteral(" ... the patch cannot update ORVA.")
                     + QStringLiteral("\r\n")
                     + QStringLiteral("Please be sure that ORVA is installed on this computer and the patch EXE is copied to ")
                     + QStringLiteral("the folder that contains the ORVA.EXE file. If you continue to experience problems, contact Kestrun Technical Service."),
                 QString::fromUtf8(BuildIdentity::ProgramTitle), MsgStyle::OkOnly);
         }
-        view_.SetPathText(dataFile_->DataPath());
+        view_.SetPathText(path);
     } catch (const RunError &error) {
         errors_.report(error, QStringLiteral("Initialization Connection to DataFile"));
     }

@@ -19,3 +19,12 @@ inline QString versionText()
         .arg(BuildIdentity::VersionMinor)
         .arg(BuildIdentity::VersionRevision);
 }
+
+// "1.0.0.771": the program's file version.
+inline QString programVersion()
+{
+    return QStringLiteral("%1.%2.0.%3")
+        .arg(BuildIdentity::VersionMajor)
+        .arg(BuildIdentity::VersionMinor)
+        .arg(BuildIdentity::VersionRevision);
+}

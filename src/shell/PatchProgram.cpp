@@ -2,13 +2,14 @@
 
 #include "BuildIdentity.h"
 #include "edits/EditSession.h"
+#include "shell/ExitStatus.h"
 #include "shell/MessageBox.h"
 #include "shell/PatchView.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SettingsStore.h"
 
-PatchProgram::PatchProgram(Platform platform, PatchView &view)
-    : platform_(std::move(platform)), view_(view),
+PatchProgram::PatchProgram(Platform platform, PatchView &view, RunLog &log)
+    : platform_(std::move(platform)), view_(view), log_(log),
       errors_(platform_.messageBox, QString::fromUtf8(BuildIdentity::ProgramTitle))
 {
 }
@@ -56,6 +57,11 @@ void PatchProgram::CancelExitClicked()
                                   QString::fromUtf8(BuildIdentity::ProgramTitle), MsgStyle::OkOnly);
     }
     view_.Close();
+}
+
+int PatchProgram::exitStatus() const
+{
+    return applied_ && ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
 }
 
 EditSession PatchProgram::editSession()

@@ -1,15 +1,37 @@
 #include "shell/UnattendedRun.h"
 
 #include "BuildIdentity.h"
+#include "shell/ConsoleLog.h"
 #include "shell/ConsoleView.h"
-#include "shell/PatchProgram.h"
 #include "shell/ExitStatus.h"
+#include "shell/PatchProgram.h"
 #include "shell/UnhandledFailure.h"
+
+namespace {
+
+// A dry run's status and outcome follow from what the patch did to the copy.
+int dryRunStatus(const PatchProgram &program, const ConsoleLog &log, QString &outcome)
+{
+    if (program.ErrorFlag()) {
+        outcome = QStringLiteral("Dry run: a failure was reported; the patch would not apply.");
+        return ExitStatus::CheckFailed;
+    }
+    if (log.rowsChanged() > 0) {
+        outcome = QStringLiteral("Dry run: the patch would change the data file; nothing was written.");
+        return ExitStatus::WouldChange;
+    }
+    outcome = QStringLiteral("Dry run: nothing would change.");
+    return ExitStatus::NothingToChange;
+}
+
+} // namespace
 
 int runUnattended(Platform &platform)
 {
-    ConsoleView view;
-    PatchProgram program(platform, view);
+    const bool dryRun = platform.options.dryRun;
+    ConsoleView view(platform.options.verbose);
+    ConsoleLog log;
+    PatchProgram program(platform, view, log);
     const QString title = QString::fromUtf8(BuildIdentity::ProgramTitle);
     bool located = false;
     if (!runUntrapped(platform.messageBox, title, [&] { located = program.Main(); }))
@@ -18,8 +40,11 @@ int runUnattended(Platform &platform)
         return ExitStatus::NoDataFile;
     if (!runUntrapped(platform.messageBox, title, [&] { program.ApplyClicked(); }))
         return ExitStatus::UnhandledFailure;
-    const int outcome = program.ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
-    if (!runUntrapped(platform.messageBox, title, [&] { program.CancelExitClicked(); }))
-        return ExitStatus::UnhandledFailure;
-    return outcome;
+    // Exit is not pressed: its only effect would be the start question, which nobody here
+    // could answer.
+    QString outcome = program.ErrorFlag() ? QStringLiteral("Patch was not applied.")
+                                          : QStringLiteral("Patch applied successfully.");
+    const int status = dryRun ? dryRunStatus(program, log, outcome) : program.exitStatus();
+    log.summary(program.failureCount(), outcome);
+    return status;
 }

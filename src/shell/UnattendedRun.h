@@ -2,7 +2,7 @@
 
 struct Platform;
 
-// Start-up, Apply and Exit without a window: the same code the window runs, with the window's
-// texts on standard output and the message boxes on standard error.
-// Returns the ExitStatus.
+// Start-up and Apply without a window (--unattended, --dry-run, as the platform's options
+// say): the same code the window runs, with a log on standard output and the message boxes on
+// standard error. Returns the ExitStatus.
 int runUnattended(Platform &platform);

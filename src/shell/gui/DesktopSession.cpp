@@ -5,7 +5,7 @@
 #include "shell/UnhandledFailure.h"
 
 DesktopSession::DesktopSession(Platform platform, PatchWindow &window)
-    : messageBox_(platform.messageBox), window_(window), program_(std::move(platform), window_)
+    : messageBox_(platform.messageBox), window_(window), program_(std::move(platform), window_, log_)
 {
     connect(&window_, &PatchWindow::applyClicked, this, [this] { guarded([this] { program_.ApplyClicked(); }); });
     connect(&window_, &PatchWindow::cancelExitClicked, this, [this] { guarded([this] { program_.CancelExitClicked(); }); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/PatchProgram.h"
+#include "shell/RunLog.h"
 #include "shell/gui/PatchWindow.h"
 
 #include <QObject>
@@ -29,5 +30,6 @@ private:
 
     MessageBox &messageBox_;
     PatchWindow &window_;
+    NoRunLog log_;
     PatchProgram program_;
 };

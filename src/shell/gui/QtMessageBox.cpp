@@ -6,7 +6,9 @@
 
 int QtMessageBox::show(const QString &text, const QString &title, int style)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(owner_ ? owner_ : QApplication::activeWindow());
+    if (owner_)
+        box.setFont(owner_->font());
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     // Texts carry CR LF line breaks; the box breaks lines at LF.

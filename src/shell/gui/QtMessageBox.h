@@ -2,8 +2,15 @@
 
 #include "shell/MessageBox.h"
 
-// The message box as a Qt dialog, modal over the active window.
+class QWidget;
+
+// The message box as a Qt dialog, modal over its owner (the patch window) and in its font;
+// without an owner, over the active window.
 class QtMessageBox : public MessageBox {
 public:
+    explicit QtMessageBox(QWidget *owner = nullptr) : owner_(owner) {}
     int show(const QString &text, const QString &title, int style) override;
+
+private:
+    QWidget *owner_;
 };
