@@ -5,8 +5,10 @@ SAN_DIR ?= build-sanitize
 DEMO_DIR := $(BUILD_DIR)/demo
 FIXTURE := tests/fixtures/orvadata.sql
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CMake's and the compiler's output only, without make's "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run demo demo-reset test test-sanitize clean
+.PHONY: all deps build program run demo demo-reset test test-sanitize clean
 
 all: build
 
@@ -19,12 +21,16 @@ $(BUILD_DIR)/CMakeCache.txt: | deps
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The program alone, without the test executables.
+program: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orvapatch
+
 # The demo data file is made only when missing, so a patched demo stays patched.
 $(DEMO_DIR)/ORVAData.mdb: | deps
 	@mkdir -p $(DEMO_DIR)
 	sqlite3 $@.tmp < $(FIXTURE) && mv $@.tmp $@
 
-demo: build $(DEMO_DIR)/ORVAData.mdb
+demo: program $(DEMO_DIR)/ORVAData.mdb
 	cp $(BUILD_DIR)/ORVAPatch-0613 $(DEMO_DIR)/
 
 demo-reset:

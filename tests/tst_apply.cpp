@@ -127,6 +127,7 @@ void TestApply::applyPatchesAndShowsDone()
         places.append(box.text.section(QStringLiteral("\r\n"), 1));
     QCOMPARE(places, errorPlaces);
     QCOMPARE(harness.program().dataFile(), nullptr); // closed by the completion report
+    QCOMPARE(harness.program().exitStatus(), applied ? 0 : 1);
 
     // The history row is written whatever the script did; the script's own work only without failure.
     QCOMPARE(historyRows(path), 1);

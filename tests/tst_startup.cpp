@@ -1,7 +1,9 @@
 // Start-up in the real window: where the data file is looked for, what the window then shows,
 // the start-up failure paths, Cancel and Exit, and the error report's message.
+#include "BuildIdentity.h"
 #include "shell/ErrorReport.h"
 #include "shell/MessageBox.h"
+#include "shell/gui/WindowRun.h"
 #include "support/DataFixture.h"
 #include "support/DesktopHarness.h"
 
@@ -45,6 +47,8 @@ private slots:
     void exitOffersToStartTheMainApplication();
     void errorMessageFormat_data();
     void errorMessageFormat();
+    void windowRunEndsWithTheOutcome_data();
+    void windowRunEndsWithTheOutcome();
 };
 
 void TestStartup::locatesTheDataFile_data()
@@ -220,6 +224,53 @@ void TestStartup::errorMessageFormat()
     QCOMPARE(box.shown.first().text, message);
     QCOMPARE(box.shown.first().style, MsgStyle::Critical);
     QCOMPARE(box.shown.first().title, QStringLiteral("ORVA Patch 0613"));
+}
+
+void TestStartup::windowRunEndsWithTheOutcome_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("change");   // SQL run on the data file first
+    QTest::addColumn<bool>("apply");       // press Apply before Cancel/Exit
+    QTest::addColumn<int>("exitStatus");
+
+    QTest::newRow("unknown argument") << QStringList{"--quiet"} << "" << false << 64;
+    QTest::newRow("cancel before Apply") << QStringList{} << "" << false << 0;
+    QTest::newRow("applied") << QStringList{} << "" << true << 0;
+    QTest::newRow("not applied") << QStringList{} << "DELETE FROM QDBASE WHERE ID = 62;" << true << 1;
+}
+
+void TestStartup::windowRunEndsWithTheOutcome()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, change);
+    QFETCH(bool, apply);
+    QFETCH(int, exitStatus);
+    DesktopHarness harness;
+    const QString path = harness.createDemoFile();
+    if (!change.isEmpty())
+        DataFixture::execute(path, change);
+    harness.messageBox.answers = {MsgAnswer::No}; // Exit's question: start nothing
+    // Pressed once the window's event loop runs, as a user would.
+    QTimer::singleShot(0, &harness.window(), [&] {
+        if (apply)
+            harness.applyButton()->click();
+        harness.cancelExitButton()->click();
+    });
+    Platform platform = harness.platform(parseArguments(arguments));
+
+    QCOMPARE(runWindow(platform, harness.window()), exitStatus);
+    QVERIFY(!harness.window().isVisible());
+    if (exitStatus != 64)
+        return;
+    // A windowed program has no console: the usage is shown in a box, and nothing runs.
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    const RecordingMessageBox::Shown &box = harness.messageBox.shown.first();
+    QCOMPARE(box.title, QString::fromUtf8(BuildIdentity::ProgramTitle));
+    QCOMPARE(box.style, MsgStyle::OkOnly);
+    QVERIFY2(box.text.startsWith(QStringLiteral("unknown argument: --quiet\r\nusage: ORVAPatch-0613 ")), qPrintable(box.text));
+    QVERIFY(box.text.contains(QStringLiteral("\r\n  --dry-run ")));
+    QVERIFY(box.text.contains(QStringLiteral("\r\n  64  arguments not understood\r\n")));
+    QCOMPARE(harness.pathBar(), QString());
 }
 
 QTEST_MAIN(TestStartup)

@@ -47,6 +47,8 @@ private slots:
     void showPutsTitleDescriptionAndCaptionInPlace();
     void statusPanels_data();
     void statusPanels();
+    void pathBarKeepsTheWholePathInItsTooltip_data();
+    void pathBarKeepsTheWholePathInItsTooltip();
     void setProgress_data();
     void setProgress();
     void keys_data();
@@ -244,6 +246,38 @@ void TestWindow::statusPanels()
     QVERIFY(date->x() - versionPanel->geometry().right() <= 3);
     QCOMPARE(path->x(), 0);
     QCOMPARE(path->geometry().right(), barWidth - 1);
+}
+
+void TestWindow::pathBarKeepsTheWholePathInItsTooltip_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("elided");
+
+    QTest::newRow("short") << QStringLiteral("C:\\Program Files\\ORVA\\ORVAData.mdb") << false;
+    QTest::newRow("long") << QStringLiteral("C:\\") + QStringLiteral("Laboratory Instruments\\").repeated(8)
+            + QStringLiteral("ORVA\\ORVAData.mdb")
+                          << true;
+}
+
+void TestWindow::pathBarKeepsTheWholePathInItsTooltip()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, elided);
+    PatchWindow w;
+    w.Show(Title, Description);
+    w.SetPathText(path);
+    QLabel *bar = panel(w, "pathBar", 1);
+    QVERIFY(bar);
+
+    const QString whole = QStringLiteral("Database path: ") + path;
+    QCOMPARE(bar->text() != whole, elided);
+    QCOMPARE(bar->toolTip(), path);
+    // What is shown fits the panel, and keeps both ends: the prefix and the file name.
+    QVERIFY(bar->fontMetrics().horizontalAdvance(bar->text()) <= bar->contentsRect().width());
+    QVERIFY(bar->text().startsWith(QStringLiteral("Database path: C:\\")));
+    QVERIFY(bar->text().endsWith(QStringLiteral("ORVAData.mdb")));
+    if (elided)
+        QVERIFY(bar->text().contains(QChar(0x2026)));
 }
 
 void TestWindow::setProgress_data()
@@ -445,6 +479,7 @@ void TestWindow::messageBoxStyles()
 
     QString seenTitle;
     QString seenText;
+    QFont seenFont;
     int seenIcon = -1;
     QMessageBox::StandardButtons seenButtons;
     // Answers the box once its modal loop runs, as a user would.
@@ -454,17 +489,20 @@ void TestWindow::messageBoxStyles()
             return;
         seenTitle = box->windowTitle();
         seenText = box->text();
+        seenFont = box->font();
         seenIcon = box->icon();
         seenButtons = box->standardButtons();
         QTest::keyClick(box, Qt::Key(key));
     });
 
-    QtMessageBox messageBox;
+    PatchWindow owner;
+    QtMessageBox messageBox(&owner);
     const int pressed = messageBox.show(QStringLiteral("First line\r\nSecond line"),
                                         QStringLiteral("ORVA Update"), style);
 
     QCOMPARE(seenTitle, QStringLiteral("ORVA Update"));
     QCOMPARE(seenText, QStringLiteral("First line\nSecond line"));
+    QCOMPARE(seenFont, owner.font()); // the window's, not the desktop's
     QCOMPARE(seenIcon, icon);
     QCOMPARE(seenButtons, buttons);
     QCOMPARE(pressed, answer);

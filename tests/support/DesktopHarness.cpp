@@ -45,9 +45,14 @@ void DesktopHarness::setDataPathSetting(const QString &path) const
     settings.setValue(QStringLiteral("QLSData/DataPath"), path);
 }
 
+Platform DesktopHarness::platform(const ProgramOptions &options)
+{
+    return Platform{messageBox, starter, settings_, programFolder(), options};
+}
+
 bool DesktopHarness::start()
 {
-    session_ = std::make_unique<DesktopSession>(Platform{messageBox, starter, settings_, programFolder()}, *window_);
+    session_ = std::make_unique<DesktopSession>(platform(), *window_);
     return !session_->start().has_value();
 }
 

@@ -23,6 +23,8 @@ public:
     void setDataPathSetting(const QString &path) const;
     QString settingsFile() const;
 
+    // What the program reaches, as from this program folder with those options.
+    Platform platform(const ProgramOptions &options = {});
     // True when the window runs on after start-up.
     bool start();
 

@@ -61,6 +61,7 @@ PanelBar::PanelBar(const QList<PanelSize> &panels, QWidget *parent)
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setIndent(PanelGap);
         panels_.append(label);
+        texts_.append(QString());
     }
 }
 
@@ -73,9 +74,9 @@ void PanelBar::setPanelText(int number, const QString &text)
 {
     QLabel *label = panel(number);
     Q_ASSERT(label);
+    texts_[number - 1] = text;
     label->setText(text);
-    if (sizes_.at(number - 1).sizing == Contents)
-        arrange();
+    arrange();
 }
 
 void PanelBar::resizeEvent(QResizeEvent *event)
@@ -109,7 +110,12 @@ void PanelBar::arrange()
             const int share = stretching > 0 ? free / stretching : 0;
             w = qMax(w, share);
         }
-        panels_.at(i)->setGeometry(x, PanelGap, w, height() - PanelGap);
+        QLabel *label = panels_.at(i);
+        label->setGeometry(x, PanelGap, w, height() - PanelGap);
+        if (sizes_.at(i).elideMiddle) {
+            const int room = label->contentsRect().width() - label->indent();
+            label->setText(label->fontMetrics().elidedText(texts_.at(i), Qt::ElideMiddle, room));
+        }
         x += w + PanelGap;
     }
 }
@@ -181,7 +187,7 @@ PatchWindow::PatchWindow()
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
 
-    path_ = new PanelBar({{PanelBar::Stretch, 0}}, this);
+    path_ = new PanelBar({{PanelBar::Stretch, 0, true}}, this);
     path_->setObjectName(QStringLiteral("pathBar"));
     path_->setGeometry(twipsRect(0, 3756, 6144, 348));
 
@@ -224,9 +230,11 @@ void PatchWindow::SetStatusText(const QString &text)
     statusBar_->setPanelText(1, text);
 }
 
+// A long path loses its middle in the bar; the tooltip shows it whole.
 void PatchWindow::SetPathText(const QString &path)
 {
     path_->setPanelText(1, QStringLiteral("Database path: ") + path);
+    path_->panel(1)->setToolTip(path);
 }
 
 void PatchWindow::SetProgress(qint16 value)

@@ -22,6 +22,7 @@ public:
     struct PanelSize {
         Sizing sizing;
         int width; // pixels: the minimum for Stretch and Contents, the width for Fixed
+        bool elideMiddle = false; // a text too long for the panel loses its middle, not its end
     };
 
     PanelBar(const QList<PanelSize> &panels, QWidget *parent);
@@ -38,6 +39,7 @@ private:
 
     QList<PanelSize> sizes_;
     QList<QLabel *> panels_;
+    QStringList texts_; // whole, as set
 };
 
 // The patch window. Its controls carry the names the rest of the program knows them by.
