@@ -182,6 +182,7 @@ struct ScriptOutcome {
     QStringList messages;
     QList<int> progress;
     Dump dump;
+    QList<int> changedRows; // by the first run, then by a second one
 };
 
 ScriptOutcome runScript(Engine engine, const QString &change)
@@ -193,13 +194,17 @@ ScriptOutcome runScript(Engine engine, const QString &change)
     RecordingMessageBox box;
     ErrorReport errors(box, BoxTitle);
     RecordingDisplay display;
+    ScriptOutcome outcome;
     {
         auto file = openWith(engine, path);
         EditSession session{file.get(), errors, display};
         NoRunLog log;
-        ApplyPatch(session, log);
+        for (int run = 0; run < 2; ++run) {
+            const int before = file->changedRows();
+            ApplyPatch(session, log);
+            outcome.changedRows.append(file->changedRows() - before);
+        }
     }
-    ScriptOutcome outcome;
     for (const auto &shown : box.shown)
         outcome.messages.append(shown.text);
     outcome.progress = display.progress;
@@ -573,20 +578,26 @@ void TestOdbc::editsMatchTheNativeEngine()
 void TestOdbc::scriptMatchesTheNativeEngine_data()
 {
     QTest::addColumn<QString>("change"); // SQL applied to the demo file first
+    QTest::addColumn<int>("changedRows"); // by the first run
 
-    QTest::newRow("demo file") << "";
-    QTest::newRow("a rename fails") << "UPDATE ZHBASE SET ID = 40000 WHERE TAXA = 'Ps. magnus';";
-    QTest::newRow("V panel not stamped") << "INSERT INTO VBASE (ID, TAXA) VALUES (901, 'C. dubliniensis');";
-    QTest::newRow("row 62 missing") << "DELETE FROM QDBASE WHERE ID = 62;";
+    QTest::newRow("demo file") << "" << 98;
+    QTest::newRow("a rename fails") << "UPDATE ZHBASE SET ID = 40000 WHERE TAXA = 'Ps. magnus';" << 96;
+    QTest::newRow("V panel not stamped") << "INSERT INTO VBASE (ID, TAXA) VALUES (901, 'C. dubliniensis');" << 97;
+    QTest::newRow("row 62 missing") << "DELETE FROM QDBASE WHERE ID = 62;" << 0;
 }
 
 void TestOdbc::scriptMatchesTheNativeEngine()
 {
     QFETCH(QString, change);
+    QFETCH(int, changedRows);
     const ScriptOutcome native = runScript(Engine::Native, change);
     const ScriptOutcome odbc = runScript(Engine::Odbc, change);
     QCOMPARE(odbc.messages, native.messages);
     QCOMPARE(odbc.progress, native.progress);
+    // Values read back through either engine compare equal to the ones written: a second run
+    // changes nothing.
+    QCOMPARE(odbc.changedRows, native.changedRows);
+    QCOMPARE(native.changedRows, (QList<int>{changedRows, 0}));
     QCOMPARE(odbc.dump.keys(), native.dump.keys());
     for (const QString &table : native.dump.keys())
         QCOMPARE(odbc.dump.value(table), native.dump.value(table));

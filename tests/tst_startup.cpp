@@ -55,22 +55,30 @@ void TestStartup::locatesTheDataFile_data()
 {
     QTest::addColumn<bool>("beside");        // a data file beside the program
     QTest::addColumn<QString>("setting");    // "file": names an existing data file elsewhere
-    QTest::addColumn<QString>("opened");     // "beside", "setting" or "" (none)
+    QTest::addColumn<QString>("named");      // --data-file: "file" (a third one) or "missing"
+    QTest::addColumn<QString>("opened");     // "beside", "setting", "named" or "" (none)
 
-    QTest::newRow("beside the program") << true << "" << "beside";
-    QTest::newRow("beside the program, setting ignored") << true << "file" << "beside";
-    QTest::newRow("second attempt at the setting") << false << "file" << "setting";
-    QTest::newRow("neither, no setting") << false << "" << "";
-    QTest::newRow("neither, setting names a missing file") << false << "missing" << "";
+    QTest::newRow("beside the program") << true << "" << "" << "beside";
+    QTest::newRow("beside the program, setting ignored") << true << "file" << "" << "beside";
+    QTest::newRow("second attempt at the setting") << false << "file" << "" << "setting";
+    QTest::newRow("neither, no setting") << false << "" << "" << "";
+    QTest::newRow("neither, setting names a missing file") << false << "missing" << "" << "";
+    QTest::newRow("named on the command line") << true << "file" << "file" << "named";
+    QTest::newRow("named but missing, nothing else tried") << true << "file" << "missing" << "";
 }
 
 void TestStartup::locatesTheDataFile()
 {
     QFETCH(bool, beside);
     QFETCH(QString, setting);
+    QFETCH(QString, named);
     QFETCH(QString, opened);
     DesktopHarness harness;
     DataFixture elsewhere;
+    DataFixture third;
+    ProgramOptions options;
+    if (!named.isEmpty())
+        options.dataFile = named == QLatin1String("file") ? third.createDemo() : QDir(third.folder()).filePath(QStringLiteral("missing.mdb"));
     if (beside)
         harness.createDemoFile();
     QString settingValue;
@@ -81,7 +89,7 @@ void TestStartup::locatesTheDataFile()
     if (!settingValue.isEmpty())
         harness.setDataPathSetting(settingValue);
 
-    const bool started = harness.start();
+    const bool started = harness.start(options);
     QCOMPARE(started, !opened.isEmpty());
     QVERIFY(harness.window().isVisible());
     QCOMPARE(harness.ticked(0), started);
@@ -91,17 +99,25 @@ void TestStartup::locatesTheDataFile()
         QVERIFY(harness.messageBox.shown.isEmpty());
         QCOMPARE(harness.statusPanel(1), QStringLiteral("Click Apply to apply the patch."));
         QCOMPARE(harness.statusPanel(2), QStringLiteral("Ver: 1.0.771 "));
-        const QString path = opened == QLatin1String("beside") ? harness.dataFileBesideProgram() : settingValue;
+        const QString path = opened == QLatin1String("beside") ? harness.dataFileBesideProgram()
+            : opened == QLatin1String("named")                 ? options.dataFile
+                                                               : settingValue;
         QCOMPARE(harness.pathBar(), QStringLiteral("Database path: ") + path);
         QCOMPARE(harness.program().dataFile()->DataPath(), path);
         QVERIFY(harness.program().dataFile()->IsOpen());
         return;
     }
-    // One message naming the program folder; the path bar names the path last tried.
+    // One message naming the program folder (or the file named); the path bar names the path
+    // last tried.
     QCOMPARE(harness.messageBox.shown.size(), 1);
-    QCOMPARE(harness.messageBox.shown.first().text, NotFoundMessage.arg(harness.programFolder()));
+    QCOMPARE(harness.messageBox.shown.first().text, NotFoundMessage.arg(named.isEmpty() ? harness.programFolder() : options.dataFile));
     QCOMPARE(harness.messageBox.shown.first().title, QStringLiteral("ORVA Patch 0613"));
     QCOMPARE(harness.messageBox.shown.first().style, MsgStyle::OkOnly);
+    if (!named.isEmpty()) {
+        QCOMPARE(harness.pathBar(), QStringLiteral("Database path: ") + options.dataFile);
+        QVERIFY(!QFileInfo::exists(options.dataFile));
+        return;
+    }
     QCOMPARE(harness.pathBar(), QStringLiteral("Database path: ") + settingValue);
     QVERIFY(!QFileInfo::exists(harness.dataFileBesideProgram()));
     QVERIFY(settingValue.isEmpty() || !QFileInfo::exists(settingValue));

@@ -1,12 +1,12 @@
 #include "shell/PatchProgram.h"
 
+#include "shell/ConsoleOutput.h"
 #include "shell/MessageBox.h"
 #include "shell/PatchView.h"
 #include "shell/RunLog.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdio>
 
 // Opens the data file at path; a dry run opens a scratch copy instead, so the file itself is
 // only read. A file that is there but would not open deserves its reason somewhere a person
@@ -23,7 +23,7 @@ bool PatchProgram::openDataFile(const QString &path)
         failure = dataFile_->openFailure();
     }
     if (QFileInfo::exists(path))
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QDir::toNativeSeparators(path)), qPrintable(failure));
+        writeLine(stderr, QDir::toNativeSeparators(path) + QStringLiteral(": ") + failure);
     return false;
 }
 

@@ -50,9 +50,9 @@ Platform DesktopHarness::platform(const ProgramOptions &options)
     return Platform{messageBox, starter, settings_, programFolder(), options};
 }
 
-bool DesktopHarness::start()
+bool DesktopHarness::start(const ProgramOptions &options)
 {
-    session_ = std::make_unique<DesktopSession>(platform(), *window_);
+    session_ = std::make_unique<DesktopSession>(platform(options), *window_);
     return !session_->start().has_value();
 }
 

@@ -26,7 +26,7 @@ public:
     // What the program reaches, as from this program folder with those options.
     Platform platform(const ProgramOptions &options = {});
     // True when the window runs on after start-up.
-    bool start();
+    bool start(const ProgramOptions &options = {});
 
     PatchWindow &window() { return *window_; }
     PatchProgram &program() { return session_->program(); }
