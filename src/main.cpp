@@ -11,6 +11,7 @@
 #include "shell/gui/QtMessageBox.h"
 #include "shell/gui/QtProgramStarter.h"
 #include "shell/gui/WindowRun.h"
+#include "shell/gui/WindowedApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ ProgramOptions applicationOptions()
 
 int runWithWindow(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = openWindowedApplication(argc, argv);
     nameProgram();
     PatchWindow window;
     QtMessageBox messageBox(&window);

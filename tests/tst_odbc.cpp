@@ -357,9 +357,13 @@ void TestOdbc::programTellsWhyOnStandardError()
     QCOMPARE(process.exitCode(), ExitStatus::NoDataFile);
 
     const QStringList lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.filter(QStringLiteral("recognised")),
-             QStringList{QDir::toNativeSeparators(dataFile) + QStringLiteral(": ") + NoAccessDriver});
-    QCOMPARE(lines.filter(QStringLiteral("failed to locate the ORVAData.mdb data file")).size(), 1);
+    // Once, in the message record, under the message's own text.
+    const QStringList told = lines.filter(QStringLiteral("recognised"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("failed to locate the ORVAData.mdb data file")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(QStringLiteral("\\n") + QDir::toNativeSeparators(dataFile) + QStringLiteral(": ")
+                                   + NoAccessDriver + QLatin1Char('"')),
+             qPrintable(told.first()));
 }
 
 void TestOdbc::opensThroughOdbc_data()

@@ -40,8 +40,9 @@ class TestStartup : public QObject {
 private slots:
     void locatesTheDataFile_data();
     void locatesTheDataFile();
+    void openFailureReasonIsShown_data();
+    void openFailureReasonIsShown();
     void failureAfterTheWindowIsShown();
-    void unreadableSettingsAreReported();
     void cancelClosesWithoutQuestion();
     void exitOffersToStartTheMainApplication_data();
     void exitOffersToStartTheMainApplication();
@@ -54,7 +55,9 @@ private slots:
 void TestStartup::locatesTheDataFile_data()
 {
     QTest::addColumn<bool>("beside");        // a data file beside the program
-    QTest::addColumn<QString>("setting");    // "file": names an existing data file elsewhere
+    // "file": names an existing data file elsewhere; "missing": names a path with no file;
+    // "malformed": a settings file Qt cannot parse; "unreadable": a folder where it belongs
+    QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("named");      // --data-file: "file" (a third one) or "missing"
     QTest::addColumn<QString>("opened");     // "beside", "setting", "named" or "" (none)
 
@@ -63,6 +66,10 @@ void TestStartup::locatesTheDataFile_data()
     QTest::newRow("second attempt at the setting") << false << "file" << "" << "setting";
     QTest::newRow("neither, no setting") << false << "" << "" << "";
     QTest::newRow("neither, setting names a missing file") << false << "missing" << "" << "";
+    QTest::newRow("beside, setting names a missing file") << true << "missing" << "" << "beside";
+    QTest::newRow("beside, malformed settings") << true << "malformed" << "" << "beside";
+    QTest::newRow("beside, unreadable settings") << true << "unreadable" << "" << "beside";
+    QTest::newRow("neither, malformed settings") << false << "malformed" << "" << "";
     QTest::newRow("named on the command line") << true << "file" << "file" << "named";
     QTest::newRow("named but missing, nothing else tried") << true << "file" << "missing" << "";
 }
@@ -88,9 +95,19 @@ void TestStartup::locatesTheDataFile()
         settingValue = QDir(elsewhere.folder()).filePath(QStringLiteral("ORVAData.mdb"));
     if (!settingValue.isEmpty())
         harness.setDataPathSetting(settingValue);
+    if (setting == QLatin1String("malformed")) {
+        QVERIFY(QDir().mkpath(QFileInfo(harness.settingsFile()).path()));
+        QFile ini(harness.settingsFile());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[QLSData\nDataPath=" + elsewhere.createDemo().toUtf8() + "\n");
+    } else if (setting == QLatin1String("unreadable")) {
+        QVERIFY(QDir().mkpath(harness.settingsFile()));
+    }
 
     const bool started = harness.start(options);
     QCOMPARE(started, !opened.isEmpty());
+    QCOMPARE(harness.endedWith(), started ? std::nullopt : std::optional<int>(2));
+    QCOMPARE(harness.applyButton()->isEnabled(), started);
     QVERIFY(harness.window().isVisible());
     QCOMPARE(harness.ticked(0), started);
     QVERIFY(!harness.ticked(1));
@@ -123,6 +140,36 @@ void TestStartup::locatesTheDataFile()
     QVERIFY(settingValue.isEmpty() || !QFileInfo::exists(settingValue));
 }
 
+void TestStartup::openFailureReasonIsShown_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file beside the program
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("not a database") << QByteArray("Not a database at all.\n") << "not a data file of a known format";
+    QTest::newRow("Access file, no driver")
+        << QByteArray("\0\1\0\0Standard Jet DB\0", 20).append(2048, '\0')
+        << "Access data file (Jet/ACE) recognised, but no Microsoft Access ODBC driver is installed";
+}
+
+void TestStartup::openFailureReasonIsShown()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    DesktopHarness harness;
+    QFile beside(harness.dataFileBesideProgram());
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write(content);
+    beside.close();
+
+    QVERIFY(!harness.start());
+    // A windowed program has no console: the reason stands in the box, under its own text.
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text, NotFoundMessage.arg(harness.programFolder()) + QStringLiteral("\r\n")
+                                                        + harness.dataFileBesideProgram() + QStringLiteral(": ") + reason);
+    QVERIFY(!harness.applyButton()->isEnabled());
+    QCOMPARE(beside.size(), qint64(content.size()));
+}
+
 void TestStartup::failureAfterTheWindowIsShown()
 {
     FailingStatusWindow window;
@@ -138,20 +185,6 @@ void TestStartup::failureAfterTheWindowIsShown()
     QVERIFY(window.isVisible());
     QVERIFY(harness.ticked(0)); // ticked before the failing step
     QCOMPARE(harness.statusPanel(1), QString());
-}
-
-void TestStartup::unreadableSettingsAreReported()
-{
-    DesktopHarness harness;
-    harness.createDemoFile();
-    QVERIFY(QDir().mkpath(harness.settingsFile())); // a folder where the settings file belongs
-
-    QVERIFY(harness.start());
-    QCOMPARE(harness.messageBox.shown.size(), 1);
-    QCOMPARE(harness.messageBox.shown.first().text, QStringLiteral("Error : 75 Path/File access error\r\nMain Start Up"));
-    QVERIFY(harness.window().isVisible());
-    QVERIFY(!harness.ticked(0));
-    QCOMPARE(harness.program().dataFile(), nullptr);
 }
 
 void TestStartup::cancelClosesWithoutQuestion()

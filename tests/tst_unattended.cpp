@@ -41,13 +41,16 @@ public:
         settings.setValue(QStringLiteral("QLSData/DataPath"), path);
     }
 
-    // The program, or with a shell the command line that starts it.
-    Run run(const QStringList &arguments, const QString &shellCommand = QString()) const
+    // The program, or with a shell the command line that starts it; unset: further
+    // environment variables the program must not see.
+    Run run(const QStringList &arguments, const QString &shellCommand = QString(), const QStringList &unset = {}) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
         environment.remove(QStringLiteral("DISPLAY"));
+        for (const QString &name : unset)
+            environment.remove(name);
         process.setProcessEnvironment(environment);
         if (shellCommand.isEmpty())
             process.start(program_, arguments);
@@ -94,6 +97,7 @@ private slots:
     void outcomes();
     void outputNeverStopsThePatch_data();
     void outputNeverStopsThePatch();
+    void windowWithoutDisplayEndsPlainly();
 };
 
 void TestUnattended::options_data()
@@ -277,6 +281,21 @@ void TestUnattended::outputNeverStopsThePatch()
     QCOMPARE(likelihood(installation.dataFileBeside()), 0.282907);
     QCOMPARE(DataFixture::value(installation.dataFileBeside(), QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt(),
              1);
+}
+
+void TestUnattended::windowWithoutDisplayEndsPlainly()
+{
+    Installation installation;
+    DataFixture::execute(installation.dataFileBeside(), DataFixture::demoSql());
+    const auto dumpBefore = DataFixture::dump(installation.dataFileBeside());
+
+    const Run run = installation.run({}, QString(), {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
+    QCOMPARE(run.exitStatus, 69);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(QStringLiteral("--unattended")), qPrintable(lines.first()));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(DataFixture::dump(installation.dataFileBeside()), dumpBefore);
 }
 
 QTEST_GUILESS_MAIN(TestUnattended)

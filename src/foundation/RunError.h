@@ -23,7 +23,6 @@ private:
 namespace ErrNo {
 inline constexpr qint32 Overflow = 6;
 inline constexpr qint32 TypeMismatch = 13;
-inline constexpr qint32 PathFileAccess = 75;
 inline constexpr qint32 ObjectNotSet = 91;
 inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 NoCurrentRecord = 3021;

@@ -6,6 +6,7 @@ inline constexpr int Applied = 0;           // "Patch applied successfully.", or
 inline constexpr int NotApplied = 1;        // "Patch was not applied."
 inline constexpr int NoDataFile = 2;        // no data file could be opened
 inline constexpr int Usage = 64;            // arguments not understood
+inline constexpr int NoDisplay = 69;        // the window was asked for where no display opens
 inline constexpr int UnhandledFailure = 70; // a failure nothing handles was shown
 inline constexpr int Answered = 0;          // --help or --version printed
 

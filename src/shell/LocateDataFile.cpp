@@ -9,9 +9,10 @@
 #include <QFileInfo>
 
 // Opens the data file at path; a dry run opens a scratch copy instead, so the file itself is
-// only read. A file that is there but would not open deserves its reason somewhere a person
-// can read it.
-bool PatchProgram::openDataFile(const QString &path)
+// only read. A file that is there but would not open deserves its reason where a person can
+// read it: it is added to reasons, which go in the message box when no file opens (a windowed
+// program has no console), else to standard error.
+bool PatchProgram::openDataFile(const QString &path, QString &reasons)
 {
     const QString opened = platform_.options.dryRun ? scratch_.copyOf(path) : path;
     QString failure = scratch_.failure();
@@ -22,8 +23,9 @@ bool PatchProgram::openDataFile(const QString &path)
             return true;
         failure = dataFile_->openFailure();
     }
-    if (QFileInfo::exists(path))
-        writeLine(stderr, QDir::toNativeSeparators(path) + QStringLiteral(": ") + failure);
+    const QString reason = QStringLiteral("\r\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + failure;
+    if (QFileInfo::exists(path) && !reasons.contains(reason))
+        reasons += reason;
     return false;
 }
 
@@ -42,12 +44,15 @@ bool PatchProgram::LocateDataFile()
         QString path = named.isEmpty()
             ? platform_.programFolder + QDir::separator() + QStringLiteral("ORVAData.mdb")
             : named;
-        located = openDataFile(path);
+        QString reasons;
+        located = openDataFile(path, reasons);
         if (!located && named.isEmpty()) {
             path = settingDataPath_;
-            located = openDataFile(path);
+            located = openDataFile(path, reasons);
         }
         if (located) {
+            if (!reasons.isEmpty())
+                writeLine(stderr, reasons.mid(2));
             log_.dataFileOpened(path);
             view_.SetVersionText(versionText());
         } else {
@@ -57,7 +62,8 @@ bool PatchProgram::LocateDataFile()
                     + QStringLiteral(" ... the patch cannot update ORVA.")
                     + QStringLiteral("\r\n")
                     + QStringLiteral("Please be sure that ORVA is installed on this computer and the patch EXE is copied to ")
-                    + QStringLiteral("the folder that contains the ORVA.EXE file. If you continue to experience problems, contact Kestrun Technical Service."),
+                    + QStringLiteral("the folder that contains the ORVA.EXE file. If you continue to experience problems, contact Kestrun Technical Service.")
+                    + reasons,
                 QString::fromUtf8(BuildIdentity::ProgramTitle), MsgStyle::OkOnly);
         }
         view_.SetPathText(path);

@@ -18,6 +18,7 @@ PatchProgram::~PatchProgram() = default;
 
 bool PatchProgram::Main()
 {
+    bool located = true;
     try {
         identity_.PatchName = QStringLiteral("Patch 0613");
         identity_.PatchTitle = QStringLiteral("ORVA Patch 0613");
@@ -27,14 +28,18 @@ bool PatchProgram::Main()
         identity_.PatchDescription += QStringLiteral("\r\n");
         view_.Show(identity_.PatchTitle, identity_.PatchDescription);
         ReadDataPathSetting();
-        if (!LocateDataFile())
-            return false;
-        view_.SetCheck(PatchView::ConnectedBox, 1);
-        view_.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
+        located = LocateDataFile();
+        if (located) {
+            view_.SetCheck(PatchView::ConnectedBox, 1);
+            view_.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
+        }
     } catch (const RunError &error) {
         errors_.report(error, QStringLiteral("Main Start Up"));
     }
-    return true;
+    // Apply without a connected data file could only fail.
+    if (!dataFile_ || !dataFile_->IsOpen())
+        view_.SetApplyEnabled(false);
+    return located;
 }
 
 void PatchProgram::ReadDataPathSetting()

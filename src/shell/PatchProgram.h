@@ -50,7 +50,7 @@ public:
 private:
     void ReadDataPathSetting();
     bool LocateDataFile();
-    bool openDataFile(const QString &path);
+    bool openDataFile(const QString &path, QString &reasons);
     void writeHistory(EditSession &session);
     void ShowCompletion();
     EditSession editSession();

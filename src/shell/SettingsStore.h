@@ -6,6 +6,6 @@
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    // Empty text when the value is absent; throws RunError when the store cannot be read.
+    // Empty text when the value is absent or the store cannot be read.
     virtual QString value(const QString &application, const QString &section, const QString &key) = 0;
 };

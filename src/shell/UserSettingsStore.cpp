@@ -1,7 +1,5 @@
 #include "shell/UserSettingsStore.h"
 
-#include "foundation/RunError.h"
-
 #ifdef Q_OS_WIN
 #include "win32/RegistryValue.h"
 #else
@@ -10,14 +8,8 @@
 #include <QStandardPaths>
 #endif
 
-namespace {
-
-RunError unreadable()
-{
-    return RunError(ErrNo::PathFileAccess, QStringLiteral("Path/File access error"));
-}
-
-} // namespace
+// A store that cannot be read (malformed, unreadable) must not keep the program from the data
+// file beside it: its value counts as absent.
 
 UserSettingsStore::UserSettingsStore(QString configFolder) : configFolder_(std::move(configFolder))
 {
@@ -31,7 +23,7 @@ QString UserSettingsStore::value(const QString &application, const QString &sect
         + QLatin1Char('\\') + section;
     const win32::RegistryString read = win32::readUserString(path.toStdWString(), key.toStdWString());
     if (read.error != 0)
-        throw unreadable();
+        return QString();
     return QString::fromStdWString(read.text);
 #else
     const QString folder = configFolder_.isEmpty()
@@ -42,7 +34,7 @@ QString UserSettingsStore::value(const QString &application, const QString &sect
                        QSettings::IniFormat);
     const QString result = settings.value(section + QLatin1Char('/') + key).toString();
     if (settings.status() != QSettings::NoError)
-        throw unreadable();
+        return QString();
     return result;
 #endif
 }

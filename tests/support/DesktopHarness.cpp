@@ -53,7 +53,8 @@ Platform DesktopHarness::platform(const ProgramOptions &options)
 bool DesktopHarness::start(const ProgramOptions &options)
 {
     session_ = std::make_unique<DesktopSession>(platform(options), *window_);
-    return !session_->start().has_value();
+    endedWith_ = session_->start();
+    return !endedWith_.has_value();
 }
 
 namespace {

@@ -27,6 +27,8 @@ public:
     Platform platform(const ProgramOptions &options = {});
     // True when the window runs on after start-up.
     bool start(const ProgramOptions &options = {});
+    // The exit status start-up ended the program with; none while the window runs on.
+    std::optional<int> endedWith() const { return endedWith_; }
 
     PatchWindow &window() { return *window_; }
     PatchProgram &program() { return session_->program(); }
@@ -50,4 +52,5 @@ private:
     std::unique_ptr<PatchWindow> ownWindow_;
     PatchWindow *window_;
     std::unique_ptr<DesktopSession> session_;
+    std::optional<int> endedWith_;
 };

@@ -1,0 +1,44 @@
+#include "shell/gui/WindowedApplication.h"
+
+#include "shell/ExitStatus.h"
+
+#include <QList>
+#include <QPair>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+QList<QPair<QtMsgType, QString>> heldBack;
+const char *programName = "";
+
+// While the platform starts, its complaints are held back: they are passed on when it starts,
+// and replaced by one plain line when it cannot.
+void holdBackWhileStarting(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        heldBack.append({type, message});
+        return;
+    }
+    std::fprintf(stderr,
+                 "%s: no display could be opened for the patch window; "
+                 "run \"%s --unattended\" to apply the patch without one.\n",
+                 programName, programName);
+    std::fflush(stderr);
+    std::_Exit(ExitStatus::NoDisplay);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> openWindowedApplication(int &argc, char *argv[])
+{
+    programName = argc > 0 ? argv[0] : "ORVAPatch-0613";
+    previousHandler = qInstallMessageHandler(holdBackWhileStarting);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    for (const auto &[type, message] : std::as_const(heldBack))
+        qt_message_output(type, QMessageLogContext(), message);
+    heldBack.clear();
+    return app;
+}
