@@ -388,7 +388,7 @@ void TestDataFile::lockedFileFailsTheWriteAfterWaiting()
     QVERIFY(other.open());
     QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE"));
     recordset->SetField(QStringLiteral("Taxa"), QStringLiteral("locked out"));
-    QCOMPARE(failureNumber([&] { recordset->Update(); }), ErrNo::EngineFailure);
+    QCOMPARE(failureNumber([&] { recordset->Update(); }), ErrNo::Locked);
     QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
     other.close();
     other = QSqlDatabase();

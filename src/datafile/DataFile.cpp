@@ -21,7 +21,8 @@ const QString OdbcDriver = QStringLiteral("QODBC");
 } // namespace
 
 DataFile::DataFile()
-    : connectionName_(QStringLiteral("ORVAData-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : connection_(std::make_shared<Connection>(
+          Connection{QStringLiteral("ORVAData-") + QUuid::createUuid().toString(QUuid::WithoutBraces)}))
 {
     odbcEngines_.insert(DataFileFormat::JetOrAce, OdbcEngine::microsoftAccess());
 }
@@ -63,7 +64,7 @@ void DataFile::setOdbcEngine(DataFileFormat format, OdbcEngine engine)
 
 bool DataFile::openSQLite()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_->name);
     // mode=rw: open an existing file for writing, never create one.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(dataPath_).absoluteFilePath());
     uri.setQuery(QStringLiteral("mode=rw"));
@@ -82,7 +83,7 @@ bool DataFile::openSQLite()
     if (!ok) {
         db.close();
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName_);
+        QSqlDatabase::removeDatabase(connection_->name);
     }
     return ok;
 }
@@ -99,7 +100,7 @@ bool DataFile::openOdbc(DataFileFormat format, const OdbcEngine &engine)
     bool driverMissing = true;
     QSqlError failure;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(OdbcDriver, connectionName_);
+        QSqlDatabase db = QSqlDatabase::addDatabase(OdbcDriver, connection_->name);
         // The first driver that the driver manager knows is the one that answers.
         for (const QString &driver : engine.drivers) {
             db.setDatabaseName(engine.connectionString(driver, path));
@@ -113,7 +114,7 @@ bool DataFile::openOdbc(DataFileFormat format, const OdbcEngine &engine)
         }
     }
     if (!ok) {
-        QSqlDatabase::removeDatabase(connectionName_);
+        QSqlDatabase::removeDatabase(connection_->name);
         openFailure_ = driverMissing
             ? recognised + QStringLiteral("no ") + engine.title + QStringLiteral(" is installed")
             : recognised + QStringLiteral("the ") + engine.title + QStringLiteral(" did not open it: ")
@@ -133,7 +134,7 @@ std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
     if (openPath_.isEmpty())
         throw objectClosed();
     const SelectStatement statement = SelectStatement::parse(sql);
-    QSqlDatabase db = openDatabase(connectionName_);
+    QSqlDatabase db = openDatabase(connection_->name);
     const TableSchema schema = TableSchema::read(db, statement.table);
     QSqlDriver *driver = db.driver();
 
@@ -165,17 +166,18 @@ std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
     }
     if (query.lastError().isValid())
         throw engineFailure(query.lastError());
-    return std::make_unique<Recordset>(connectionName_, schema, rows, changedRows_);
+    return std::make_unique<Recordset>(connection_, schema, rows);
 }
 
 void DataFile::CloseDataFile()
 {
-    if (!QSqlDatabase::contains(connectionName_))
+    if (!QSqlDatabase::contains(connection_->name))
         return;
     {
-        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        QSqlDatabase db = QSqlDatabase::database(connection_->name, false);
         db.close();
     }
-    QSqlDatabase::removeDatabase(connectionName_);
+    QSqlDatabase::removeDatabase(connection_->name);
     openPath_.clear();
+    connection_->inTransaction = false;
 }

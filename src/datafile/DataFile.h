@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datafile/Connection.h"
 #include "datafile/DataFileFormat.h"
 #include "datafile/OdbcEngine.h"
 #include "datafile/Recordset.h"
@@ -32,7 +33,26 @@ public:
     std::unique_ptr<Recordset> OpenQuery(const QString &sql);
     void CloseDataFile();
     // Rows added, or whose stored values changed, by the Updates of this object's recordsets.
-    int changedRows() const { return *changedRows_; }
+    int changedRows() const { return connection_->changedRows; }
+
+    // Writes between BeginTrans and CommitTrans are stored together; Rollback undoes them.
+    // With SQLite, BeginTrans takes the write lock at once, waiting for it as a write does;
+    // ErrNo::Locked when another program keeps it.
+    void BeginTrans();
+    void CommitTrans();
+    // Never fails: a transaction the engine has already ended is simply forgotten.
+    void Rollback();
+    bool InTransaction() const { return connection_->inTransaction; }
+
+    // Checks before the first write. Throws ErrNo::DataFileDamaged when the engine's quick
+    // integrity check fails (not available through ODBC, where it passes).
+    void CheckIntact();
+    // Throws ErrNo::Locked when another program keeps the write lock, ErrNo::ReadOnly when
+    // the file or its folder cannot be written. Writes nothing.
+    void CheckWritable();
+    // A consistent copy of the open file at path, made under a temporary name and then
+    // renamed, so a stopped copy never stands under that name. Never replaces a file.
+    void CopyTo(const QString &path);
 
     // Reaches files of that format through ODBC with the given driver from the next
     // OpenDataFile on, in place of the engine the format has by default.
@@ -41,11 +61,12 @@ public:
 private:
     bool openSQLite();
     bool openOdbc(DataFileFormat format, const OdbcEngine &engine);
+    bool isSQLite() const;
+    void execute(const QString &sql, const QVariantList &values = {});
 
-    QString connectionName_;
+    std::shared_ptr<Connection> connection_;
     QString dataPath_;
     QString openPath_; // the path that is open, empty when none
     QString openFailure_;
     QMap<DataFileFormat, OdbcEngine> odbcEngines_;
-    std::shared_ptr<int> changedRows_ = std::make_shared<int>(0);
 };

@@ -118,10 +118,8 @@ QVariant toStoredNumber(const QVariant &value)
 
 } // namespace
 
-Recordset::Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows,
-                     std::shared_ptr<int> changedRows)
-    : connectionName_(std::move(connectionName)), schema_(std::move(schema)), rows_(std::move(rows)),
-      changedRows_(std::move(changedRows))
+Recordset::Recordset(std::shared_ptr<Connection> connection, TableSchema schema, QList<QVariantList> rows)
+    : connection_(std::move(connection)), schema_(std::move(schema)), rows_(std::move(rows))
 {
 }
 
@@ -204,7 +202,7 @@ void Recordset::Update()
         updateExistingRow();
     mode_ = EditMode::None;
     if (changes)
-        ++*changedRows_;
+        ++connection_->changedRows;
 }
 
 void Recordset::Close()
@@ -290,7 +288,7 @@ bool Recordset::editChangesRow() const
 
 void Recordset::updateExistingRow()
 {
-    QSqlDatabase db = openDatabase(connectionName_);
+    QSqlDatabase db = openDatabase(connection_->name);
     QSqlDriver *driver = db.driver();
     auto quoted = [&](int column) {
         return driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName);
@@ -325,21 +323,28 @@ void Recordset::updateExistingRow()
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 
-    if (!db.transaction())
+    // A write of more or fewer rows than one is undone: by its own transaction, or inside the
+    // data file's by whoever ends that one.
+    const bool ownTransaction = !connection_->inTransaction;
+    if (ownTransaction && !db.transaction())
         throw engineFailure(db.lastError());
+    const auto undo = [&] {
+        if (ownTransaction)
+            db.rollback();
+    };
     QSqlQuery query(db);
     if (!execBound(query, sql, values)) {
         const QSqlError error = query.lastError();
-        db.rollback();
+        undo();
         throw engineFailure(error);
     }
     if (query.numRowsAffected() != 1) {
-        db.rollback();
+        undo();
         throw RunError(ErrNo::RowNotLocated,
                        QStringLiteral("Row cannot be located for updating. Some values may have "
                                       "been changed since it was last read."));
     }
-    if (!db.commit()) {
+    if (ownTransaction && !db.commit()) {
         const QSqlError error = db.lastError();
         db.rollback();
         throw engineFailure(error);
@@ -349,7 +354,7 @@ void Recordset::updateExistingRow()
 
 void Recordset::insertNewRow()
 {
-    QSqlDatabase db = openDatabase(connectionName_);
+    QSqlDatabase db = openDatabase(connection_->name);
     QSqlDriver *driver = db.driver();
     QStringList columns;
     QStringList marks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datafile/Connection.h"
 #include "datafile/TableSchema.h"
 
 #include <QList>
@@ -10,16 +11,14 @@
 
 // The rows of one SELECT over one table, positioned on the first row. Fields are read and
 // assigned by name (any letter case) or read by position; assignments reach the data file
-// only at Update, which stores exactly the row that was read or fails without change.
+// only at Update, which stores exactly the row that was read or fails without change. Inside
+// a transaction of its data file, Update's write is kept or undone with the transaction.
 class Recordset {
 public:
     static constexpr int StateClosed = 0;
     static constexpr int StateOpen = 1;
 
-    // changedRows counts, for the data file that hands the recordset out, every row that an
-    // Update added or whose stored values it changed.
-    Recordset(QString connectionName, TableSchema schema, QList<QVariantList> rows,
-              std::shared_ptr<int> changedRows);
+    Recordset(std::shared_ptr<Connection> connection, TableSchema schema, QList<QVariantList> rows);
 
     // No current row before the first one / after the last one (both on an empty result).
     bool Bof() const;
@@ -50,7 +49,7 @@ private:
     void updateExistingRow();
     void insertNewRow();
 
-    QString connectionName_;
+    std::shared_ptr<Connection> connection_;
     TableSchema schema_;
     QList<QVariantList> rows_;
     int position_ = 0;
@@ -58,5 +57,4 @@ private:
     EditMode mode_ = EditMode::None;
     QVariantList edited_;
     QList<bool> assigned_;
-    std::shared_ptr<int> changedRows_;
 };

@@ -1,11 +1,45 @@
 #include "datafile/SqlSupport.h"
 
+#include <QStringList>
 #include <limits>
+
+namespace {
+
+// The engines' own numbers for a file someone else holds, and for one that cannot be written:
+// SQLite's result codes (an extended code keeps the primary one in its low byte) and Jet's.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int JetCodesFrom = 3000;
+constexpr int JetCurrentlyLocked = 3218;
+constexpr int JetLockedByUser = 3260;
+constexpr int JetCouldNotLockTable = 3262;
+constexpr int JetReadOnly = 3027;
+
+qint32 failureNumberOf(const QSqlError &error)
+{
+    // ODBC gives one native number per diagnostic record, joined with "; ".
+    for (const QString &part : error.nativeErrorCode().split(QLatin1Char(';'))) {
+        bool ok = false;
+        const int code = part.trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        const int primary = code < JetCodesFrom ? (code & 0xff) : code;
+        if (primary == SqliteBusy || primary == SqliteLocked || code == JetCurrentlyLocked
+            || code == JetLockedByUser || code == JetCouldNotLockTable)
+            return ErrNo::Locked;
+        if (primary == SqliteReadOnly || code == JetReadOnly)
+            return ErrNo::ReadOnly;
+    }
+    return ErrNo::EngineFailure;
+}
+
+} // namespace
 
 RunError engineFailure(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return RunError(ErrNo::EngineFailure, text);
+    return RunError(failureNumberOf(error), text);
 }
 
 RunError objectClosed()

@@ -7,7 +7,8 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
-// The engine's own message as a failure of the data file.
+// The engine's own message as a failure of the data file: ErrNo::Locked when another program
+// holds the file, ErrNo::ReadOnly when it cannot be written, else ErrNo::EngineFailure.
 RunError engineFailure(const QSqlError &error);
 
 // Work asked of a recordset or data file that is closed.

@@ -31,6 +31,11 @@ inline constexpr qint32 DataTypeConversion = 3421;
 inline constexpr qint32 ObjectClosed = 3704;
 inline constexpr qint32 FileNotFound = 53;
 inline constexpr qint32 InvalidPropertyValue = 380;
+// The data file as a whole, in the database engine's numbers for the same conditions.
+inline constexpr qint32 ReadOnly = 3027;        // "Cannot update. Database or object is read-only."
+inline constexpr qint32 FileInUse = 3045;       // "Could not use file; file already in use."
+inline constexpr qint32 DataFileDamaged = 3049; // "...the file may be corrupt."
+inline constexpr qint32 Locked = 3218;          // "Could not update; currently locked."
 // The data-access layer's own codes, shown as negative numbers like HRESULTs.
 inline constexpr qint32 EngineFailure = qint32(0x80004005);   // E_FAIL, with the engine's message
 inline constexpr qint32 SyntaxError = qint32(0x80040E14);     // statement not understood
