@@ -2,6 +2,9 @@
 #include "support/DataFixture.h"
 #include "support/DesktopHarness.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -128,16 +131,20 @@ void TestApply::applyPatchesAndShowsDone()
     QCOMPARE(places, errorPlaces);
     QCOMPARE(harness.program().dataFile(), nullptr); // closed by the completion report
     QCOMPARE(harness.program().exitStatus(), applied ? 0 : 1);
+    // The copy made before the first write is named where the path is.
+    const QString backup = QDir::toNativeSeparators(QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb")));
+    QVERIFY(harness.window().findChild<PanelBar *>(QStringLiteral("pathBar"))->panel(1)->toolTip().endsWith(
+        QStringLiteral("Backup: ") + backup));
 
-    // The history row is written whatever the script did; the script's own work only without failure.
-    QCOMPARE(historyRows(path), 1);
+    // The history row tells that the patch is in the file: only a run without failure adds it.
+    QCOMPARE(historyRows(path), applied ? 1 : 0);
     QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT MLF FROM QDBASE WHERE ID = 62")).toDouble() == 0.282907,
              change.isEmpty());
 
     // A second Apply cannot happen.
     QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
     QCOMPARE(window.set.size(), progress.size());
-    QCOMPARE(historyRows(path), 1);
+    QCOMPARE(historyRows(path), applied ? 1 : 0);
     QVERIFY(window.isVisible());
 }
 

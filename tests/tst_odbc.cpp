@@ -251,6 +251,10 @@ private slots:
     void updateStoresExactlyTheRowRead();
     void noteLongerThan255CharactersIsReplaced_data();
     void noteLongerThan255CharactersIsReplaced();
+    void transactionStoresOrUndoesTogether_data();
+    void transactionStoresOrUndoesTogether();
+    void copyIsTheFileAsItIs_data();
+    void copyIsTheFileAsItIs();
 
 private:
     QTemporaryDir driverList_;
@@ -705,6 +709,74 @@ void TestOdbc::noteLongerThan255CharactersIsReplaced()
     QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT count(*) FROM %1 WHERE length(Note) = %2")
                                           .arg(table).arg(note.size())).toInt(),
              1);
+void TestOdbc::transactionStoresOrUndoesTogether_data()
+{
+    QTest::addColumn<bool>("throughOdbc");
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("native, committed") << false << true;
+    QTest::newRow("native, rolled back") << false << false;
+    QTest::newRow("ODBC, committed") << true << true;
+    QTest::newRow("ODBC, rolled back") << true << false;
+}
+
+void TestOdbc::transactionStoresOrUndoesTogether()
+{
+    QFETCH(bool, throughOdbc);
+    QFETCH(bool, commit);
+    DataFixture fixture;
+    const QString path = fixture.create(QString::fromUtf8(SharedRows));
+    const Dump before = DataFixture::dump(path);
+    auto file = openWith(throughOdbc ? Engine::Odbc : Engine::Native, path);
+    const auto rename = [&](const QString &table, int id) {
+        auto row = file->OpenQuery(QStringLiteral("Select * from %1 where ID = %2").arg(table).arg(id));
+        row->SetField(QStringLiteral("Name"), QStringLiteral("ours"));
+        return failureNumber([&] { row->Update(); });
+    };
+
+    file->BeginTrans();
+    QCOMPARE(rename(QStringLiteral("Keyed"), 1), 0);
+    if (commit) {
+        QCOMPARE(rename(QStringLiteral("Keyed"), 2), 0);
+        file->CommitTrans();
+    } else {
+        // Two rows alike: the write finds two rows and fails; the rollback undoes it with the rest.
+        QCOMPARE(rename(QStringLiteral("Plain"), 3), ErrNo::RowNotLocated);
+        file->Rollback();
+    }
+    QVERIFY(!file->InTransaction());
+    file->CloseDataFile();
+    const Dump after = DataFixture::dump(path);
+    QCOMPARE(after.value(QStringLiteral("Plain")), before.value(QStringLiteral("Plain")));
+    QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT group_concat(Name, '|') FROM Keyed")).toString(),
+             commit ? QStringLiteral("ours|ours") : QStringLiteral("one|two"));
+}
+
+void TestOdbc::copyIsTheFileAsItIs_data()
+{
+    QTest::addColumn<bool>("throughOdbc");
+    QTest::newRow("native: copied by the engine") << false;
+    QTest::newRow("ODBC: copied as a file") << true;
+}
+
+void TestOdbc::copyIsTheFileAsItIs()
+{
+    QFETCH(bool, throughOdbc);
+    DataFixture fixture;
+    const QString path = fixture.create(QString::fromUtf8(SharedRows));
+    const QString copy = QDir(fixture.folder()).filePath(QStringLiteral("copy.mdb"));
+    auto file = openWith(throughOdbc ? Engine::Odbc : Engine::Native, path);
+
+    file->CopyTo(copy);
+    QCOMPARE(DataFixture::dump(copy), DataFixture::dump(path));
+    QVERIFY(file->IsOpen());
+    QVERIFY(!file->OpenQuery(QStringLiteral("Select * from Keyed where ID = 1"))->Eof());
+    QVERIFY(!QFileInfo::exists(copy + QStringLiteral(".partial")));
+
+    // An existing file is never replaced.
+    const Dump first = DataFixture::dump(copy);
+    DataFixture::execute(path, QStringLiteral("DELETE FROM Keyed;"));
+    QCOMPARE(failureNumber([&] { file->CopyTo(copy); }), ErrNo::PathFileAccess);
+    QCOMPARE(DataFixture::dump(copy), first);
 }
 
 QTEST_GUILESS_MAIN(TestOdbc)

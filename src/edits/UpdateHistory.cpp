@@ -2,6 +2,7 @@
 
 #include "datafile/CompendiumTables.h"
 #include "datafile/Recordset.h"
+#include "datafile/Transaction.h"
 #include "edits/EditPrimitives.h"
 #include "edits/EditSession.h"
 
@@ -10,6 +11,9 @@ using namespace CompendiumTables;
 void WriteUpdateHistory(EditSession &session, const UpdateRecord &record)
 {
     try {
+        // The look at the last row and the append are one unit under the write lock, so two
+        // runs at once cannot both append.
+        Transaction transaction(session.file());
         std::unique_ptr<Recordset> history = session.file().OpenQuery(selectAll(UpdatesTable));
         session.display.SetStatusText(QStringLiteral("Getting Update information...."));
         const QString reason = record.patchName.left(UpdateReasonLength);
@@ -29,6 +33,7 @@ void WriteUpdateHistory(EditSession &session, const UpdateRecord &record)
             history->Update();
         }
         CloseRecordset(history);
+        transaction.commit();
     } catch (const RunError &error) {
         session.errors.report(error, QStringLiteral("Write to Update"));
     }

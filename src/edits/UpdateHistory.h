@@ -13,6 +13,6 @@ struct UpdateRecord {
     QString patchName; // stored as its first 50 characters
 };
 
-// Appends the record to "updates" unless the last row already names this patch. Reports its
-// own failures.
+// Appends the record to "updates" unless the last row already names this patch, in one
+// transaction with that look. Reports its own failures.
 void WriteUpdateHistory(EditSession &session, const UpdateRecord &record);

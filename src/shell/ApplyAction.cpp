@@ -6,21 +6,42 @@
 #include "shell/PatchView.h"
 #include "shell/RunLog.h"
 
-// Traps nothing: the script and the history report their own failures, and whatever else
-// fails here is the program's unhandled failure.
+// Traps nothing: the guard, the script and the history report their own failures, and
+// whatever else fails here is the program's unhandled failure.
 void PatchProgram::ApplyClicked()
 {
     EditSession session = editSession();
     applied_ = true;
-    ApplyPatch(session, log_);
+    if (secureWrites())
+        ApplyPatch(session, log_);
     view_.SetProgress(80);
-    writeHistory(session);
+    // The history tells that the patch is in the file, so only a run without a failure adds it.
+    if (errors_.ErrorFlag())
+        log_.record(QStringLiteral("history"), QStringLiteral("skipped after a failure"));
+    else
+        writeHistory(session);
     view_.SetProgress(90);
     ShowCompletion();
     view_.SetProgress(100);
     view_.SetApplyEnabled(false);
     view_.SetCancelExitToolTip(QStringLiteral("Exit Patch"));
     view_.SetCancelExitCaption(QStringLiteral("&Exit"));
+}
+
+// A dry run works on a copy of its own: it checks that copy but leaves nothing beside the file.
+bool PatchProgram::secureWrites()
+{
+    // Without a data file the script reports that itself.
+    if (!dataFile_)
+        return true;
+    const bool dryRun = platform_.options.dryRun;
+    if (!writeGuard_.secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, !dryRun}))
+        return false;
+    if (!writeGuard_.backupPath().isEmpty()) {
+        view_.SetBackupPath(writeGuard_.backupPath());
+        log_.record(QStringLiteral("backup"), writeGuard_.backupPath());
+    }
+    return true;
 }
 
 void PatchProgram::writeHistory(EditSession &session)
@@ -45,6 +66,7 @@ void PatchProgram::ShowCompletion()
         dataFile_->CloseDataFile();
         dataFile_.reset();
     }
+    writeGuard_.release();
     if (errors_.ErrorFlag()) {
         view_.SetStatusText(QStringLiteral("Error in Orva Patch"));
         view_.SetReasonText(view_.ReasonText() + QStringLiteral("\r\nPatch was not applied."));

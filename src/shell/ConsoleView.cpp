@@ -26,6 +26,11 @@ void ConsoleView::SetPathText(const QString &path)
     writeLines(QStringLiteral("Database path: ") + path);
 }
 
+void ConsoleView::SetBackupPath(const QString &path)
+{
+    writeLines(QStringLiteral("Backup: ") + path);
+}
+
 void ConsoleView::SetProgress(qint16 value)
 {
     requireProgressValue(value);

@@ -14,6 +14,7 @@ public:
     void SetStatusText(const QString &text) override;
     void SetPathText(const QString &path) override;
     void SetProgress(qint16 value) override;
+    void SetBackupPath(const QString &path) override;
     void Show(const QString &patchTitle, const QString &patchDescription) override;
     void SetVersionText(const QString &text) override;
     void SetCheck(int index, int value) override;

@@ -5,6 +5,7 @@
 #include "shell/PatchIdentity.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ScratchCopy.h"
+#include "shell/WriteGuard.h"
 
 #include <QDate>
 #include <QString>
@@ -51,6 +52,7 @@ private:
     void ReadDataPathSetting();
     bool LocateDataFile();
     bool openDataFile(const QString &path, QString &reasons);
+    bool secureWrites();
     void writeHistory(EditSession &session);
     void ShowCompletion();
     EditSession editSession();
@@ -64,4 +66,5 @@ private:
     bool applied_ = false;
     ScratchCopy scratch_; // outlives the data file opened from it
     std::unique_ptr<DataFile> dataFile_;
+    WriteGuard writeGuard_;
 };

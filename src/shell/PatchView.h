@@ -13,6 +13,8 @@ public:
 
     // Shows the window modelessly; its load step puts the title and description in place.
     virtual void Show(const QString &patchTitle, const QString &patchDescription) = 0;
+    // Where the copy of the data file made before the patch's first write is.
+    virtual void SetBackupPath(const QString &path) = 0;
     // Panel 2 of the status bar.
     virtual void SetVersionText(const QString &text) = 0;
     // The progress box's value: 0 not ticked, 1 ticked, 2 greyed.

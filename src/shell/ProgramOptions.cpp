@@ -14,6 +14,8 @@ ProgramOptions parseArguments(const QStringList &arguments)
             options.dryRun = true;
         else if (argument == QLatin1String("--verbose"))
             options.verbose = true;
+        else if (argument == QLatin1String("--no-backup"))
+            options.noBackup = true;
         else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             options.help = true;
         else if (argument == QLatin1String("--version"))
@@ -32,7 +34,7 @@ QString usageText()
 {
     const QString name = QString::fromUtf8(BuildIdentity::FileName);
     return QStringLiteral(
-               "usage: %1 [--unattended | --dry-run] [--data-file PATH] [--verbose]\n"
+               "usage: %1 [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose]\n"
                "       %1 --help | --version\n"
                "Without --unattended or --dry-run the patch window opens; Apply patches the data file.\n"
                "  --unattended      apply the patch without a window; a log on standard output,\n"
@@ -41,6 +43,8 @@ QString usageText()
                "                    file is only read (the patch runs on a temporary copy)\n"
                "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
                "                    at the DataPath setting\n"
+               "  --no-backup       make no copy of the data file before the first write (by\n"
+               "                    default it is copied to <name>-before-0613<ext> beside it)\n"
                "  --verbose         also log what the window would show\n"
                "  --help            show this text\n"
                "  --version         show the program's name and version\n"

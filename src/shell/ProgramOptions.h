@@ -9,6 +9,7 @@ struct ProgramOptions {
     bool dryRun = false;     // --dry-run: what the patch would change, on a copy; never a window,
                              // and nothing written beside the data file (no backup, no lock)
     bool verbose = false;    // --verbose: the window's texts go to the log too
+    bool noBackup = false;   // --no-backup: no copy of the data file before the first write
     bool help = false;       // --help
     bool version = false;    // --version
     QString dataFile;        // --data-file PATH: the only file tried; empty: beside the program,

@@ -237,6 +237,14 @@ void PatchWindow::SetPathText(const QString &path)
     path_->panel(1)->setToolTip(path);
 }
 
+// The copy is named in the path bar's tooltip, after the data file's whole path.
+void PatchWindow::SetBackupPath(const QString &path)
+{
+    QLabel *bar = path_->panel(1);
+    const QString shown = bar->toolTip();
+    bar->setToolTip((shown.isEmpty() ? shown : shown + QLatin1Char('\n')) + QStringLiteral("Backup: ") + path);
+}
+
 void PatchWindow::SetProgress(qint16 value)
 {
     requireProgressValue(value);

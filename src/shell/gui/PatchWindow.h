@@ -50,6 +50,7 @@ public:
 
     void SetStatusText(const QString &text) override;
     void SetPathText(const QString &path) override;
+    void SetBackupPath(const QString &path) override;
     void SetProgress(qint16 value) override;
 
     void Show(const QString &patchTitle, const QString &patchDescription) override;

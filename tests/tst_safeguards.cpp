@@ -1,0 +1,210 @@
+// What the built program secures before its first write: a damaged, held or unwritable data
+// file is left as it was, a copy is made first, and two copies never patch one file together.
+#include "support/DataFixture.h"
+#include "support/Installation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+const QString Unattended = QStringLiteral("--unattended");
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QString backupOf(const Installation &installation)
+{
+    return QDir(installation.folder()).filePath(QStringLiteral("ORVAData-before-0613.mdb"));
+}
+
+int historyRows(const QString &path)
+{
+    return DataFixture::value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
+}
+
+// Overwrites the first page of a table's tree, as a failing disk would.
+void damageTable(const QString &path, const QString &table)
+{
+    const qint64 pageSize = DataFixture::value(path, QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 page =
+        DataFixture::value(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table))
+            .toLongLong();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * pageSize)
+        || file.write(QByteArray(pageSize, '\xA5')) != pageSize)
+        qFatal("cannot damage the data file");
+}
+
+// Another program's connection that keeps the write lock while it lives.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const QString &path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")))
+            qFatal("cannot take the write lock");
+    }
+    ~WriteLockHolder()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+    }
+
+private:
+    QString name_ = QStringLiteral("other program");
+};
+
+bool canRunAsAnotherUser()
+{
+    return ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty();
+}
+
+const QStringList AsNobody = {QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")};
+
+} // namespace
+
+class TestSafeguards : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nothingWrittenWhenUnsafe_data();
+    void nothingWrittenWhenUnsafe();
+    void backupBeforeTheFirstWrite();
+    void oneCopyAtATime();
+};
+
+void TestSafeguards::nothingWrittenWhenUnsafe_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("message"); // what standard error must tell
+
+    QTest::newRow("damaged file") << "damaged" << "Error : 3049 The data file is damaged";
+    QTest::newRow("locked by another program") << "locked" << "Error : 3218 The data file is locked by another program";
+    QTest::newRow("read-only file") << "read-only file" << "Error : 3027 The data file or its folder cannot be written";
+    QTest::newRow("folder without write access") << "read-only folder" << "Error : 3027 The data file's folder cannot be written";
+    QTest::newRow("backup cannot be made") << "backup blocked" << "Error : 75 The backup copy";
+}
+
+void TestSafeguards::nothingWrittenWhenUnsafe()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, message);
+    Installation installation;
+    const QString path = installation.dataFileBeside();
+    DataFixture::execute(path, DataFixture::demoSql());
+    QStringList launcher;
+    if (condition == QLatin1String("damaged")) {
+        damageTable(path, QStringLiteral("TLWINFO"));
+    } else if (condition.startsWith(QLatin1String("read-only"))) {
+        if (!canRunAsAnotherUser())
+            QSKIP("needs root and runuser to run the program as an unprivileged user");
+        launcher = AsNobody;
+        const bool folderWritable = condition == QLatin1String("read-only file");
+        QFile::setPermissions(installation.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                         | (folderWritable ? QFileDevice::WriteOther : QFileDevice::Permissions()));
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                        | (folderWritable ? QFileDevice::Permissions() : QFileDevice::WriteOther));
+    } else if (condition == QLatin1String("backup blocked")) {
+        // Something that is not a file stands where the copy is made.
+        QDir(installation.folder()).mkpath(QStringLiteral("ORVAData-before-0613.mdb.partial/in the way"));
+    }
+    const QByteArray before = contentOf(path);
+    const QStringList filesBefore = listing(installation.folder());
+    // Taken last: reading the file in this process would drop this process's locks on it.
+    std::unique_ptr<WriteLockHolder> otherProgram;
+    if (condition == QLatin1String("locked"))
+        otherProgram = std::make_unique<WriteLockHolder>(path);
+
+    const Installation::Run run = installation.run({Unattended}, launcher);
+    otherProgram.reset();
+
+    QVERIFY2(run.exitStatus == 1, qPrintable(run.out.join(QLatin1Char('\n')) + run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.err.contains(QStringLiteral("Nothing was written to ") + path));
+    QVERIFY(run.out.contains(QStringLiteral("Patch was not applied.")));
+    QVERIFY(run.out.filter(QStringLiteral("Backup: ")).isEmpty());
+    QCOMPARE(contentOf(path), before);
+    QCOMPARE(listing(installation.folder()), filesBefore); // no copy, lock or journal left
+}
+
+void TestSafeguards::backupBeforeTheFirstWrite()
+{
+    Installation installation;
+    const QString path = installation.dataFileBeside();
+    DataFixture::execute(path, DataFixture::demoSql());
+    const auto original = DataFixture::dump(path);
+
+    const Installation::Run first = installation.run({Unattended});
+    QCOMPARE(first.exitStatus, 0);
+    QVERIFY(first.out.contains(QStringLiteral("Backup: ") + backupOf(installation)));
+    QCOMPARE(DataFixture::dump(backupOf(installation)), original);
+    QVERIFY(DataFixture::dump(path) != original);
+
+    // A re-run keeps the copy of the file as it was before the patch.
+    const QByteArray firstCopy = contentOf(backupOf(installation));
+    QCOMPARE(installation.run({Unattended}).exitStatus, 0);
+    QCOMPARE(contentOf(backupOf(installation)), firstCopy);
+
+    Installation withoutBackup;
+    DataFixture::execute(withoutBackup.dataFileBeside(), DataFixture::demoSql());
+    const Installation::Run unsaved = withoutBackup.run({Unattended, QStringLiteral("--no-backup")});
+    QCOMPARE(unsaved.exitStatus, 0);
+    QVERIFY(unsaved.out.filter(QStringLiteral("Backup: ")).isEmpty());
+    QVERIFY(!QFileInfo::exists(backupOf(withoutBackup)));
+    QCOMPARE(DataFixture::dump(withoutBackup.dataFileBeside()), DataFixture::dump(path));
+}
+
+void TestSafeguards::oneCopyAtATime()
+{
+    Installation installation;
+    const QString path = installation.dataFileBeside();
+    DataFixture::execute(path, DataFixture::demoSql());
+
+    // The first copy waits for a write lock another program holds; a second one started meanwhile
+    // finds the first at work and leaves the file alone.
+    auto otherProgram = std::make_unique<WriteLockHolder>(path);
+    auto first = installation.start({Unattended});
+    QTRY_VERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
+    const Installation::Run second = installation.run({Unattended});
+    otherProgram.reset();
+    const Installation::Run firstRun = Installation::finish(*first);
+    QCOMPARE(second.exitStatus, 1);
+    QVERIFY2(second.err.contains(QStringLiteral("Error : 3045 The patch is already running on this data file.")),
+             qPrintable(second.err));
+    QCOMPARE(firstRun.exitStatus, 0);
+    QCOMPARE(historyRows(path), 1);
+
+    // Started together, however they meet, the two add one history row.
+    Installation together;
+    DataFixture::execute(together.dataFileBeside(), DataFixture::demoSql());
+    auto one = together.start({Unattended});
+    auto other = together.start({Unattended});
+    const int statuses = Installation::finish(*one).exitStatus + Installation::finish(*other).exitStatus;
+    QVERIFY(statuses <= 1);
+    QCOMPARE(historyRows(together.dataFileBeside()), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSafeguards)
+#include "tst_safeguards.moc"
