@@ -709,6 +709,8 @@ void TestOdbc::noteLongerThan255CharactersIsReplaced()
     QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT count(*) FROM %1 WHERE length(Note) = %2")
                                           .arg(table).arg(note.size())).toInt(),
              1);
+}
+
 void TestOdbc::transactionStoresOrUndoesTogether_data()
 {
     QTest::addColumn<bool>("throughOdbc");
