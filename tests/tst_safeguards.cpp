@@ -33,6 +33,11 @@ QString backupOf(const Installation &installation)
     return QDir(installation.folder()).filePath(QStringLiteral("ORVAData-before-0613.mdb"));
 }
 
+QStringList backupRecords(const Installation::Run &run)
+{
+    return run.out.filter(QRegularExpression(QStringLiteral("^backup ")));
+}
+
 int historyRows(const QString &path)
 {
     return DataFixture::value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
@@ -143,8 +148,8 @@ void TestSafeguards::nothingWrittenWhenUnsafe()
     QVERIFY2(run.exitStatus == 1, qPrintable(run.out.join(QLatin1Char('\n')) + run.err));
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Nothing was written to ") + path));
-    QVERIFY(run.out.contains(QStringLiteral("Patch was not applied.")));
-    QVERIFY(run.out.filter(QStringLiteral("Backup: ")).isEmpty());
+    QVERIFY(run.out.last().endsWith(QStringLiteral("Patch was not applied.")));
+    QVERIFY(backupRecords(run).isEmpty());
     QCOMPARE(contentOf(path), before);
     QCOMPARE(listing(installation.folder()), filesBefore); // no copy, lock or journal left
 }
@@ -158,7 +163,7 @@ void TestSafeguards::backupBeforeTheFirstWrite()
 
     const Installation::Run first = installation.run({Unattended});
     QCOMPARE(first.exitStatus, 0);
-    QVERIFY(first.out.contains(QStringLiteral("Backup: ") + backupOf(installation)));
+    QCOMPARE(backupRecords(first), QStringList{QStringLiteral("backup ") + backupOf(installation)});
     QCOMPARE(DataFixture::dump(backupOf(installation)), original);
     QVERIFY(DataFixture::dump(path) != original);
 
@@ -171,7 +176,7 @@ void TestSafeguards::backupBeforeTheFirstWrite()
     DataFixture::execute(withoutBackup.dataFileBeside(), DataFixture::demoSql());
     const Installation::Run unsaved = withoutBackup.run({Unattended, QStringLiteral("--no-backup")});
     QCOMPARE(unsaved.exitStatus, 0);
-    QVERIFY(unsaved.out.filter(QStringLiteral("Backup: ")).isEmpty());
+    QVERIFY(backupRecords(unsaved).isEmpty());
     QVERIFY(!QFileInfo::exists(backupOf(withoutBackup)));
     QCOMPARE(DataFixture::dump(withoutBackup.dataFileBeside()), DataFixture::dump(path));
 }

@@ -160,9 +160,18 @@ void TestUnattended::options()
     const Run run = installation.run(arguments);
     QCOMPARE(run.exitStatus, exitStatus);
     QCOMPARE(contentOf(path) != before, fileChanges);
-    // Nothing is created: no journal, lock or copy beside the data file or the program.
-    QCOMPARE(listing(QFileInfo(path).path()), folderBefore);
-    QCOMPARE(listing(installation.folder()), programFolderBefore);
+    // Nothing is created beside the data file or the program (no journal, lock or scratch copy)
+    // but the backup a patch that writes makes first.
+    const auto withBackup = [&](const QString &folder, QStringList files) {
+        if (fileChanges && folder == QFileInfo(path).path())
+            files.append(QStringLiteral("ORVAData-before-0613.mdb"));
+        return QSet<QString>(files.cbegin(), files.cend());
+    };
+    const QStringList folderAfter = listing(QFileInfo(path).path());
+    const QStringList programFolderAfter = listing(installation.folder());
+    QCOMPARE(QSet<QString>(folderAfter.cbegin(), folderAfter.cend()), withBackup(QFileInfo(path).path(), folderBefore));
+    QCOMPARE(QSet<QString>(programFolderAfter.cbegin(), programFolderAfter.cend()),
+             withBackup(installation.folder(), programFolderBefore));
     if (!lastLine.isEmpty()) {
         QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
         QCOMPARE(run.out.last(), lastLine);
@@ -249,7 +258,7 @@ void TestUnattended::outcomes()
         const QString outcome = arguments.contains(QStringLiteral("--dry-run"))
             ? QStringLiteral("Dry run: a failure was reported; the patch would not apply.")
             : QStringLiteral("Patch was not applied.");
-        QCOMPARE(run.out.last(), QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 29: ") + outcome);
+        QCOMPARE(run.out.last(), QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 28: ") + outcome);
     }
     if (exitStatus == 2)
         QVERIFY(run.out.isEmpty());

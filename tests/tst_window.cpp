@@ -272,6 +272,8 @@ void TestWindow::pathBarKeepsTheWholePathInItsTooltip()
     const QString whole = QStringLiteral("Database path: ") + path;
     QCOMPARE(bar->text() != whole, elided);
     QCOMPARE(bar->toolTip(), path);
+    w.SetBackupPath(QStringLiteral("C:\\ORVA\\ORVAData-before-0613.mdb"));
+    QCOMPARE(bar->toolTip(), path + QStringLiteral("\nBackup: C:\\ORVA\\ORVAData-before-0613.mdb"));
     // What is shown fits the panel, and keeps both ends: the prefix and the file name.
     QVERIFY(bar->fontMetrics().horizontalAdvance(bar->text()) <= bar->contentsRect().width());
     QVERIFY(bar->text().startsWith(QStringLiteral("Database path: C:\\")));
