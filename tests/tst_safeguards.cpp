@@ -17,17 +17,6 @@ namespace {
 
 const QString Unattended = QStringLiteral("--unattended");
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList listing(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 QString backupOf(const Installation &installation)
 {
     return QDir(installation.folder()).filePath(QStringLiteral("ORVAData-before-0613.mdb"));

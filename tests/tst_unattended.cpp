@@ -2,83 +2,16 @@
 // statuses, the log it prints, and the data file it patches or leaves alone.
 #include "patch0613/PatchContent.h"
 #include "support/DataFixture.h"
+#include "support/Installation.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitStatus;
-    QStringList out;
-    QString err;
-};
-
 const QString FirstRunSummary = QStringLiteral(
     "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: Patch applied successfully.");
-
-// A copy of the program in its own folder, with a private settings folder.
-class Installation {
-public:
-    Installation()
-    {
-        program_ = QDir(folder_.path()).filePath(QStringLiteral("ORVAPatch-0613"));
-        if (!QFile::copy(QStringLiteral(ORVA_PROGRAM_PATH), program_))
-            qFatal("cannot copy the program");
-    }
-
-    QString folder() const { return folder_.path(); }
-    QString program() const { return program_; }
-    QString dataFileBeside() const { return QDir(folder_.path()).filePath(QStringLiteral("ORVAData.mdb")); }
-
-    void setDataPathSetting(const QString &path) const
-    {
-        QSettings settings(QDir(config_.path()).filePath(QStringLiteral("ORVA/ORVA.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("QLSData/DataPath"), path);
-    }
-
-    // The program, or with a shell the command line that starts it; unset: further
-    // environment variables the program must not see.
-    Run run(const QStringList &arguments, const QString &shellCommand = QString(), const QStringList &unset = {}) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
-        environment.remove(QStringLiteral("DISPLAY"));
-        for (const QString &name : unset)
-            environment.remove(name);
-        process.setProcessEnvironment(environment);
-        if (shellCommand.isEmpty())
-            process.start(program_, arguments);
-        else
-            process.start(QStringLiteral("bash"), QStringList{QStringLiteral("-c"), shellCommand, program_} + arguments);
-        if (!process.waitForFinished(120000))
-            qFatal("the program did not finish");
-        return {process.exitCode(),
-                QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                QString::fromLocal8Bit(process.readAllStandardError())};
-    }
-
-private:
-    QTemporaryDir folder_;
-    QTemporaryDir config_;
-    QString program_;
-};
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList listing(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
 
 double likelihood(const QString &path)
 {
@@ -157,7 +90,7 @@ void TestUnattended::options()
     const QStringList folderBefore = listing(QFileInfo(path).path());
     const QStringList programFolderBefore = listing(installation.folder());
 
-    const Run run = installation.run(arguments);
+    const Installation::Run run = installation.run(arguments);
     QCOMPARE(run.exitStatus, exitStatus);
     QCOMPARE(contentOf(path) != before, fileChanges);
     // Nothing is created beside the data file or the program (no journal, lock or scratch copy)
@@ -243,7 +176,7 @@ void TestUnattended::outcomes()
     if (setting == QLatin1String("demo"))
         installation.setDataPathSetting(elsewhere.createDemo());
 
-    const Run run = installation.run(arguments);
+    const Installation::Run run = installation.run(arguments);
     QCOMPARE(run.exitStatus, exitStatus);
     // One record per box, whatever line breaks its text holds.
     const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -286,7 +219,7 @@ void TestUnattended::outputNeverStopsThePatch()
     DataFixture::execute(installation.dataFileBeside(), DataFixture::demoSql());
     const QStringList arguments{QStringLiteral("--unattended"), QStringLiteral("--verbose")};
 
-    QCOMPARE(installation.run(arguments, shellCommand).exitStatus, 0);
+    QCOMPARE(installation.run(arguments, {QStringLiteral("bash"), QStringLiteral("-c"), shellCommand}).exitStatus, 0);
     QCOMPARE(likelihood(installation.dataFileBeside()), 0.282907);
     QCOMPARE(DataFixture::value(installation.dataFileBeside(), QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt(),
              1);
@@ -298,7 +231,7 @@ void TestUnattended::windowWithoutDisplayEndsPlainly()
     DataFixture::execute(installation.dataFileBeside(), DataFixture::demoSql());
     const auto dumpBefore = DataFixture::dump(installation.dataFileBeside());
 
-    const Run run = installation.run({}, QString(), {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
+    const Installation::Run run = installation.run({}, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
     QCOMPARE(run.exitStatus, 69);
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);

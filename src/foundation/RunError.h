@@ -30,6 +30,7 @@ inline constexpr qint32 ItemNotFound = 3265;
 inline constexpr qint32 DataTypeConversion = 3421;
 inline constexpr qint32 ObjectClosed = 3704;
 inline constexpr qint32 FileNotFound = 53;
+inline constexpr qint32 PathFileAccess = 75;   // "Path/File access error"
 inline constexpr qint32 InvalidPropertyValue = 380;
 // The data file as a whole, in the database engine's numbers for the same conditions.
 inline constexpr qint32 ReadOnly = 3027;        // "Cannot update. Database or object is read-only."

@@ -23,12 +23,15 @@ void Installation::setDataPathSetting(const QString &path) const
     settings.setValue(QStringLiteral("QLSData/DataPath"), path);
 }
 
-std::unique_ptr<QProcess> Installation::start(const QStringList &arguments, const QStringList &launcher) const
+std::unique_ptr<QProcess> Installation::start(const QStringList &arguments, const QStringList &launcher,
+                                              const QStringList &unset) const
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     environment.remove(QStringLiteral("DISPLAY"));
+    for (const QString &name : unset)
+        environment.remove(name);
     process->setProcessEnvironment(environment);
     if (launcher.isEmpty())
         process->start(program_, arguments);
@@ -39,9 +42,10 @@ std::unique_ptr<QProcess> Installation::start(const QStringList &arguments, cons
     return process;
 }
 
-Installation::Run Installation::run(const QStringList &arguments, const QStringList &launcher) const
+Installation::Run Installation::run(const QStringList &arguments, const QStringList &launcher,
+                                    const QStringList &unset) const
 {
-    return finish(*start(arguments, launcher));
+    return finish(*start(arguments, launcher, unset));
 }
 
 Installation::Run Installation::finish(QProcess &process)
@@ -51,4 +55,15 @@ Installation::Run Installation::finish(QProcess &process)
     return {process.exitCode(),
             QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }

@@ -22,9 +22,11 @@ public:
     QString dataFileBeside() const;
     void setDataPathSetting(const QString &path) const;
 
-    // Started and left running. A launcher (e.g. {"runuser", "-u", "nobody", "--"}) starts it.
-    std::unique_ptr<QProcess> start(const QStringList &arguments, const QStringList &launcher = {}) const;
-    Run run(const QStringList &arguments, const QStringList &launcher = {}) const;
+    // Started and left running. A launcher (e.g. {"runuser", "-u", "nobody", "--"}, or
+    // {"bash", "-c", command}) starts it; unset names environment variables it must not see.
+    std::unique_ptr<QProcess> start(const QStringList &arguments, const QStringList &launcher = {},
+                                    const QStringList &unset = {}) const;
+    Run run(const QStringList &arguments, const QStringList &launcher = {}, const QStringList &unset = {}) const;
     // Waits for a started program to end.
     static Run finish(QProcess &process);
 
@@ -33,3 +35,8 @@ private:
     QTemporaryDir config_;
     QString program_;
 };
+
+// A file's bytes (empty when it cannot be read) and a folder's entries, to compare before and
+// after a run.
+QByteArray contentOf(const QString &path);
+QStringList listing(const QString &folder);
