@@ -13,6 +13,9 @@ namespace {
 const QString FirstRunSummary = QStringLiteral(
     "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: Patch applied successfully.");
 
+const QString NoDataFileSummary = QStringLiteral(
+    "summary renamed 0, notes written 0, not found 0, failed 0, rows changed 0: No data file could be opened.");
+
 double likelihood(const QString &path)
 {
     return DataFixture::value(path, QStringLiteral("SELECT MLF FROM QDBASE WHERE ID = 62")).toDouble();
@@ -114,8 +117,10 @@ void TestUnattended::options()
         QVERIFY(run.err.startsWith(QStringLiteral("unknown argument: ")));
         QVERIFY(run.err.contains(QStringLiteral("\nusage: ORVAPatch-0613 ")));
     }
-    if (exitStatus == 2)
+    if (exitStatus == 2) {
         QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(run.out, QStringList{NoDataFileSummary});
+    }
     if (arguments.contains(QStringLiteral("--help"))) {
         for (const char *option : {"--unattended", "--dry-run", "--data-file PATH", "--verbose", "--help", "--version"})
             QVERIFY2(run.out.filter(QLatin1String(option)).size() >= 1, option);
@@ -194,7 +199,7 @@ void TestUnattended::outcomes()
         QCOMPARE(run.out.last(), QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 28: ") + outcome);
     }
     if (exitStatus == 2)
-        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.out, QStringList{NoDataFileSummary});
     if (!setting.isEmpty()) {
         QCOMPARE(run.out.first(), QStringLiteral("data-file ") + QDir(elsewhere.folder()).filePath(QStringLiteral("ORVAData.mdb")));
         QCOMPARE(run.out.last(), FirstRunSummary);

@@ -33,18 +33,23 @@ int runUnattended(Platform &platform)
     ConsoleLog log;
     PatchProgram program(platform, view, log);
     const QString title = QString::fromUtf8(BuildIdentity::ProgramTitle);
+    // Every run ends its log with the summary.
+    const auto ended = [&](int status, const QString &outcome) {
+        log.summary(program.failureCount(), outcome);
+        return status;
+    };
+    const QString unhandled = QStringLiteral("A failure nothing handles ended the program.");
     bool located = false;
     if (!runUntrapped(platform.messageBox, title, [&] { located = program.Main(); }))
-        return ExitStatus::UnhandledFailure;
+        return ended(ExitStatus::UnhandledFailure, unhandled);
     if (!located)
-        return ExitStatus::NoDataFile;
+        return ended(ExitStatus::NoDataFile, QStringLiteral("No data file could be opened."));
     if (!runUntrapped(platform.messageBox, title, [&] { program.ApplyClicked(); }))
-        return ExitStatus::UnhandledFailure;
+        return ended(ExitStatus::UnhandledFailure, unhandled);
     // Exit is not pressed: its only effect would be the start question, which nobody here
     // could answer.
     QString outcome = program.ErrorFlag() ? QStringLiteral("Patch was not applied.")
                                           : QStringLiteral("Patch applied successfully.");
     const int status = dryRun ? dryRunStatus(program, log, outcome) : program.exitStatus();
-    log.summary(program.failureCount(), outcome);
-    return status;
+    return ended(status, outcome);
 }
