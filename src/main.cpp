@@ -79,9 +79,11 @@ int main(int argc, char *argv[])
     if (options.withoutWindow() || options.help || options.version)
         win32::useParentConsole();
 #endif
-    if (!options.refused.isEmpty() && options.withoutWindow()) {
+    if (!options.refused.isEmpty()) {
+        // Where there is a console; the window shows it in a box as well.
         writeLine(stderr, refusalText(options).trimmed());
-        return ExitStatus::Usage;
+        if (options.withoutWindow())
+            return ExitStatus::Usage;
     }
     if (options.refused.isEmpty() && options.help) {
         writeLine(stdout, usageText().trimmed());

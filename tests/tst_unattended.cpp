@@ -33,6 +33,7 @@ private slots:
     void outcomes();
     void outputNeverStopsThePatch_data();
     void outputNeverStopsThePatch();
+    void windowWithoutDisplayEndsPlainly_data();
     void windowWithoutDisplayEndsPlainly();
 };
 
@@ -230,17 +231,27 @@ void TestUnattended::outputNeverStopsThePatch()
              1);
 }
 
+void TestUnattended::windowWithoutDisplayEndsPlainly_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList{};
+    // The usage box cannot be shown: the usage is on standard error all the same.
+    QTest::newRow("unknown argument") << QStringList{"--quiet"};
+}
+
 void TestUnattended::windowWithoutDisplayEndsPlainly()
 {
+    QFETCH(QStringList, arguments);
     Installation installation;
     DataFixture::execute(installation.dataFileBeside(), DataFixture::demoSql());
     const auto dumpBefore = DataFixture::dump(installation.dataFileBeside());
 
-    const Installation::Run run = installation.run({}, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
+    const Installation::Run run = installation.run(arguments, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
     QCOMPARE(run.exitStatus, 69);
     const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().contains(QStringLiteral("--unattended")), qPrintable(lines.first()));
+    QCOMPARE(lines.size() > 1, !arguments.isEmpty());
+    QVERIFY(arguments.isEmpty() || run.err.startsWith(QStringLiteral("unknown argument: --quiet\nusage: ")));
+    QVERIFY2(lines.last().contains(QStringLiteral("--unattended")), qPrintable(lines.last()));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(DataFixture::dump(installation.dataFileBeside()), dumpBefore);
 }
