@@ -86,6 +86,7 @@ private slots:
     void nothingWrittenWhenUnsafe();
     void backupBeforeTheFirstWrite();
     void oneCopyAtATime();
+    void lockTakenMidRunEndsTheScript();
 };
 
 void TestSafeguards::nothingWrittenWhenUnsafe_data()
@@ -198,6 +199,30 @@ void TestSafeguards::oneCopyAtATime()
     const int statuses = Installation::finish(*one).exitStatus + Installation::finish(*other).exitStatus;
     QVERIFY(statuses <= 1);
     QCOMPARE(historyRows(together.dataFileBeside()), 1);
+}
+
+void TestSafeguards::lockTakenMidRunEndsTheScript()
+{
+    Installation installation;
+    const QString path = installation.dataFileBeside();
+    DataFixture::execute(path, DataFixture::demoSql());
+
+    auto running = installation.start({Unattended});
+    // Once the copy is made the script begins to write; another program takes the lock then.
+    QString seen;
+    while (!seen.contains(QStringLiteral("\nbackup ")) && running->waitForReadyRead(30000))
+        seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+    auto otherProgram = std::make_unique<WriteLockHolder>(path);
+    const Installation::Run run = Installation::finish(*running);
+    otherProgram.reset();
+
+    QCOMPARE(run.exitStatus, 1);
+    // One report, not one per later step.
+    const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QStringLiteral("Error : 3218 ")), qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("history skipped after a failure")));
+    QCOMPARE(historyRows(path), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSafeguards)

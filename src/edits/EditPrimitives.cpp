@@ -15,6 +15,10 @@ TaxonLookup trapped(EditSession &session, const QString &place, Body body)
     try {
         return body();
     } catch (const RunError &error) {
+        // A file another program holds fails every later edit too: that ends the script,
+        // which reports it once.
+        if (error.number() == ErrNo::Locked)
+            throw;
         session.errors.report(error, place);
         return TaxonLookup::failed();
     }

@@ -2,6 +2,7 @@
 
 #include "datafile/CompendiumTables.h"
 #include "datafile/Recordset.h"
+#include "datafile/Transaction.h"
 #include "edits/EditPrimitives.h"
 #include "edits/EditSession.h"
 #include "patch0613/Likelihood.h"
@@ -70,11 +71,9 @@ void StampPanel(DataFile &file, std::unique_ptr<Recordset> &handle, const char *
 
 // One step's calls; every result lands in the script's one taxon lookup. Each call is logged
 // with what it changed; a failed call ends the step's records.
-TaxonLookup RunEditStep(EditSession &session, const EditStep &step, PatchLog &log)
+TaxonLookup RunEditStep(EditSession &stepSession, const FailureCapture &failure, const EditStep &step, PatchLog &log)
 {
-    FailureCapture failure(session.errors);
-    EditSession stepSession{session.dataFile, failure, session.display};
-    const DataFile &file = session.file();
+    const DataFile &file = stepSession.file();
     const QString taxaTable = QString::fromUtf8(step.taxaTable);
     const QString name = QString::fromUtf8(step.name);
 
@@ -116,6 +115,22 @@ TaxonLookup RunEditStep(EditSession &session, const EditStep &step, PatchLog &lo
     return note;
 }
 
+// A step's writes are stored together or not at all: when one of its calls fails, what the
+// calls before it wrote is undone. Beginning and storing the step are the script's own work,
+// so a file another program holds ends the script there, after one report.
+TaxonLookup RunWholeEditStep(EditSession &session, const EditStep &step, PatchLog &log)
+{
+    Transaction transaction(session.file());
+    FailureCapture failure(session.errors);
+    EditSession stepSession{session.dataFile, failure, session.display};
+    const TaxonLookup result = RunEditStep(stepSession, failure, step, log);
+    if (failure.first())
+        log.stepUndone(step);
+    else
+        transaction.commit();
+    return result;
+}
+
 } // namespace
 
 void ApplyPatch(EditSession &session, PatchLog &log)
@@ -136,7 +151,7 @@ void ApplyPatch(EditSession &session, PatchLog &log)
             for (const EditStep &step : EditSteps) {
                 if (step.group != group.number)
                     continue;
-                taxon = RunEditStep(session, step, log);
+                taxon = RunWholeEditStep(session, step, log);
                 presenceCheck = step.form == StepForm::PresenceCheck;
                 if (!presenceCheck)
                     ++edited;

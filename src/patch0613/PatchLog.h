@@ -24,6 +24,8 @@ public:
     virtual void noteNotFound(const Patch0613::EditStep &step, TaxonID id) = 0;
     // An edit of the step reported this failure; the script goes on.
     virtual void stepFailed(const Patch0613::EditStep &step, const RunError &error) = 0;
+    // After a failure: what the step had written is undone, as if the step had not run.
+    virtual void stepUndone(const Patch0613::EditStep &step) = 0;
     // The script's own failure, which ends it.
     virtual void scriptFailed(const RunError &error) = 0;
 };

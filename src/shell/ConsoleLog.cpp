@@ -33,6 +33,14 @@ void ConsoleLog::record(const QString &word, const QString &text)
     writeLine(out_, word + QLatin1Char(' ') + text);
 }
 
+void ConsoleLog::enterStep(const EditStep &step)
+{
+    if (step.number == currentStep_)
+        return;
+    currentStep_ = step.number;
+    beforeStep_ = counts_;
+}
+
 void ConsoleLog::stepRecord(const EditStep &step, const QString &text)
 {
     const QString panel = QString::fromUtf8(step.taxaTable).chopped(4); // "GKMBASE" -> "GKM"
@@ -41,13 +49,13 @@ void ConsoleLog::stepRecord(const EditStep &step, const QString &text)
 
 void ConsoleLog::probabilitiesStored(bool changed)
 {
-    rowsChanged_ += changed ? 1 : 0;
+    counts_.rowsChanged += changed ? 1 : 0;
     record(QStringLiteral("probabilities"), changeWord(changed) + QLatin1Char(' ') + quoted(QString::fromUtf8(ProbabilityEditSql)));
 }
 
 void ConsoleLog::panelStamped(const PanelStamp &stamp, bool changed)
 {
-    rowsChanged_ += changed ? 1 : 0;
+    counts_.rowsChanged += changed ? 1 : 0;
     record(QStringLiteral("stamp"), QStringLiteral("%1 %2 %3 %4")
                                         .arg(QString::fromUtf8(stamp.panelCode), changeWord(changed),
                                              quoted(QString::fromUtf8(stamp.lastUpdated)),
@@ -56,10 +64,11 @@ void ConsoleLog::panelStamped(const PanelStamp &stamp, bool changed)
 
 void ConsoleLog::taxonFound(const EditStep &step, TaxonID id)
 {
+    enterStep(step);
     const QString name = quoted(QString::fromUtf8(step.name));
     if (isRename(step)) {
-        ++renamed_;
-        ++rowsChanged_;
+        ++counts_.renamed;
+        ++counts_.rowsChanged;
         stepRecord(step, QStringLiteral("renamed %1 -> %2 id %3").arg(name, quoted(QString::fromUtf8(step.newName))).arg(id));
     } else {
         const QString word = step.form == StepForm::PresenceCheck ? QStringLiteral("present") : QStringLiteral("found");
@@ -69,33 +78,44 @@ void ConsoleLog::taxonFound(const EditStep &step, TaxonID id)
 
 void ConsoleLog::taxonNotFound(const EditStep &step)
 {
+    enterStep(step);
     const QString name = quoted(QString::fromUtf8(step.name));
     if (step.form == StepForm::PresenceCheck) {
         stepRecord(step, QStringLiteral("absent ") + name);
         return;
     }
-    ++notFound_;
+    ++counts_.notFound;
     stepRecord(step, QStringLiteral("not-found ") + name);
 }
 
 void ConsoleLog::noteStored(const EditStep &step, TaxonID id, bool changed)
 {
+    enterStep(step);
     if (changed) {
-        ++notesWritten_;
-        ++rowsChanged_;
+        ++counts_.notesWritten;
+        ++counts_.rowsChanged;
     }
     stepRecord(step, QStringLiteral("note-%1 id %2").arg(changed ? QStringLiteral("written") : changeWord(false)).arg(id));
 }
 
 void ConsoleLog::noteNotFound(const EditStep &step, TaxonID id)
 {
-    ++notFound_;
+    enterStep(step);
+    ++counts_.notFound;
     stepRecord(step, QStringLiteral("note-not-found id %1").arg(id));
 }
 
 void ConsoleLog::stepFailed(const EditStep &step, const RunError &error)
 {
+    enterStep(step);
     stepRecord(step, failureText(error));
+}
+
+void ConsoleLog::stepUndone(const EditStep &step)
+{
+    enterStep(step);
+    counts_ = beforeStep_;
+    stepRecord(step, QStringLiteral("undone"));
 }
 
 void ConsoleLog::scriptFailed(const RunError &error)
@@ -110,7 +130,7 @@ void ConsoleLog::dataFileOpened(const QString &path)
 
 void ConsoleLog::historyStored(bool added)
 {
-    rowsChanged_ += added ? 1 : 0;
+    counts_.rowsChanged += added ? 1 : 0;
     record(QStringLiteral("history"), added ? QStringLiteral("added") : QStringLiteral("present"));
 }
 
@@ -122,10 +142,10 @@ void ConsoleLog::historyFailed(const RunError &error)
 void ConsoleLog::summary(int failed, const QString &outcome)
 {
     record(QStringLiteral("summary"), QStringLiteral("renamed %1, notes written %2, not found %3, failed %4, rows changed %5: %6")
-                                          .arg(renamed_)
-                                          .arg(notesWritten_)
-                                          .arg(notFound_)
+                                          .arg(counts_.renamed)
+                                          .arg(counts_.notesWritten)
+                                          .arg(counts_.notFound)
                                           .arg(failed)
-                                          .arg(rowsChanged_)
+                                          .arg(counts_.rowsChanged)
                                           .arg(outcome));
 }

@@ -17,6 +17,7 @@ public:
     void noteStored(const Patch0613::EditStep &step, TaxonID id, bool changed) override;
     void noteNotFound(const Patch0613::EditStep &step, TaxonID id) override;
     void stepFailed(const Patch0613::EditStep &step, const RunError &error) override;
+    void stepUndone(const Patch0613::EditStep &step) override;
     void scriptFailed(const RunError &error) override;
     void dataFileOpened(const QString &path) override;
     void historyStored(bool added) override;
@@ -26,14 +27,23 @@ public:
     // "summary renamed R, notes written N, not found F, failed X, rows changed C: <outcome>"
     void summary(int failed, const QString &outcome);
     // Rows the run added or whose values it changed.
-    int rowsChanged() const { return rowsChanged_; }
+    int rowsChanged() const { return counts_.rowsChanged; }
 
 private:
+    struct Counts {
+        int renamed = 0;
+        int notesWritten = 0;
+        int notFound = 0;
+        int rowsChanged = 0;
+    };
+
+    // Called first by every step record: the counts before a new step are what its undoing
+    // goes back to.
+    void enterStep(const Patch0613::EditStep &step);
     void stepRecord(const Patch0613::EditStep &step, const QString &text);
 
     std::FILE *out_;
-    int renamed_ = 0;
-    int notesWritten_ = 0;
-    int notFound_ = 0;
-    int rowsChanged_ = 0;
+    Counts counts_;
+    int currentStep_ = 0;
+    Counts beforeStep_;
 };

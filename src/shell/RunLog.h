@@ -26,6 +26,7 @@ public:
     void noteStored(const Patch0613::EditStep &, TaxonID, bool) override {}
     void noteNotFound(const Patch0613::EditStep &, TaxonID) override {}
     void stepFailed(const Patch0613::EditStep &, const RunError &) override {}
+    void stepUndone(const Patch0613::EditStep &) override {}
     void scriptFailed(const RunError &) override {}
     void dataFileOpened(const QString &) override {}
     void historyStored(bool) override {}
