@@ -64,11 +64,6 @@ public:
     int failAtProgress = -1;
 };
 
-int historyRows(const QString &path)
-{
-    return DataFixture::value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
-}
-
 } // namespace
 
 class TestApply : public QObject {
@@ -137,14 +132,14 @@ void TestApply::applyPatchesAndShowsDone()
         QStringLiteral("Backup: ") + backup));
 
     // The history row tells that the patch is in the file: only a run without failure adds it.
-    QCOMPARE(historyRows(path), applied ? 1 : 0);
+    QCOMPARE(DataFixture::patchHistoryRows(path), applied ? 1 : 0);
     QCOMPARE(DataFixture::value(path, QStringLiteral("SELECT MLF FROM QDBASE WHERE ID = 62")).toDouble() == 0.282907,
              change.isEmpty());
 
     // A second Apply cannot happen.
     QTest::mouseClick(harness.applyButton(), Qt::LeftButton);
     QCOMPARE(window.set.size(), progress.size());
-    QCOMPARE(historyRows(path), applied ? 1 : 0);
+    QCOMPARE(DataFixture::patchHistoryRows(path), applied ? 1 : 0);
     QVERIFY(window.isVisible());
 }
 
@@ -156,7 +151,7 @@ void TestApply::keysPressTheButtons()
 
     QTest::keyClick(&harness.window(), Qt::Key_Return);
     QCOMPARE(harness.progress(), 100);
-    QCOMPARE(historyRows(path), 1);
+    QCOMPARE(DataFixture::patchHistoryRows(path), 1);
     QVERIFY(harness.window().isVisible());
 
     harness.messageBox.answers = {MsgAnswer::No};
@@ -185,7 +180,7 @@ void TestApply::unhandledFailureEndsTheProgram()
     QCOMPARE(ended.first().first().toInt(), 70);
     QVERIFY(!window.isVisible());
     // What the run stored before the failure stays stored.
-    QCOMPARE(historyRows(path), 1);
+    QCOMPARE(DataFixture::patchHistoryRows(path), 1);
 }
 
 QTEST_MAIN(TestApply)

@@ -14,11 +14,6 @@ using Dump = QMap<QString, QList<QVariantList>>;
 
 const QString Unattended = QStringLiteral("--unattended");
 
-int historyRows(const QString &path)
-{
-    return DataFixture::value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
-}
-
 } // namespace
 
 class TestInterruptions : public QObject {
@@ -97,7 +92,7 @@ void TestInterruptions::failedWriteUndoesItsStep()
     QVERIFY2(first.err.contains(QStringLiteral("refused")), qPrintable(first.err));
     for (int i = 0; i < rows.size(); ++i)
         QCOMPARE(DataFixture::rows(path, rows.at(i)), before.at(i));
-    QCOMPARE(historyRows(path), 0);
+    QCOMPARE(DataFixture::patchHistoryRows(path), 0);
     QCOMPARE(first.out.filter(QRegularExpression(QStringLiteral(" undone$"))),
              undone.isEmpty() ? QStringList() : QStringList{undone});
 

@@ -27,11 +27,6 @@ QStringList backupRecords(const Installation::Run &run)
     return run.out.filter(QRegularExpression(QStringLiteral("^backup ")));
 }
 
-int historyRows(const QString &path)
-{
-    return DataFixture::value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
-}
-
 // Overwrites the first page of a table's tree, as a failing disk would.
 void damageTable(const QString &path, const QString &table)
 {
@@ -189,7 +184,7 @@ void TestSafeguards::oneCopyAtATime()
     QVERIFY2(second.err.contains(QStringLiteral("Error : 3045 The patch is already running on this data file.")),
              qPrintable(second.err));
     QCOMPARE(firstRun.exitStatus, 0);
-    QCOMPARE(historyRows(path), 1);
+    QCOMPARE(DataFixture::patchHistoryRows(path), 1);
 
     // Started together, however they meet, the two add one history row.
     Installation together;
@@ -198,7 +193,7 @@ void TestSafeguards::oneCopyAtATime()
     auto other = together.start({Unattended});
     const int statuses = Installation::finish(*one).exitStatus + Installation::finish(*other).exitStatus;
     QVERIFY(statuses <= 1);
-    QCOMPARE(historyRows(together.dataFileBeside()), 1);
+    QCOMPARE(DataFixture::patchHistoryRows(together.dataFileBeside()), 1);
 }
 
 void TestSafeguards::lockTakenMidRunEndsTheScript()
@@ -222,7 +217,7 @@ void TestSafeguards::lockTakenMidRunEndsTheScript()
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(QStringLiteral("Error : 3218 ")), qPrintable(run.err));
     QVERIFY(run.out.contains(QStringLiteral("history skipped after a failure")));
-    QCOMPARE(historyRows(path), 0);
+    QCOMPARE(DataFixture::patchHistoryRows(path), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSafeguards)

@@ -227,7 +227,7 @@ void TestUnattended::outputNeverStopsThePatch()
 
     QCOMPARE(installation.run(arguments, {QStringLiteral("bash"), QStringLiteral("-c"), shellCommand}).exitStatus, 0);
     QCOMPARE(likelihood(installation.dataFileBeside()), 0.282907);
-    QCOMPARE(DataFixture::value(installation.dataFileBeside(), QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt(),
+    QCOMPARE(DataFixture::patchHistoryRows(installation.dataFileBeside()),
              1);
 }
 

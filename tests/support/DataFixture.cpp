@@ -124,6 +124,11 @@ QMap<QString, QList<QVariantList>> DataFixture::dump(const QString &path)
     return result;
 }
 
+int DataFixture::patchHistoryRows(const QString &path)
+{
+    return value(path, QStringLiteral("SELECT count(*) FROM updates WHERE Reason = 'Patch 0613'")).toInt();
+}
+
 QStringList DataFixture::columns(const QString &path, const QString &table)
 {
     QStringList names;

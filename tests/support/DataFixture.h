@@ -26,6 +26,8 @@ public:
     // A whole file's content as text: every table, every row, in rowid order; for comparing
     // a file before and after an operation.
     static QMap<QString, QList<QVariantList>> dump(const QString &path);
+    // How many rows of the update history name this patch.
+    static int patchHistoryRows(const QString &path);
     // A table's column names in the table's own order.
     static QStringList columns(const QString &path, const QString &table);
 
