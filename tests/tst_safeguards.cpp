@@ -81,6 +81,8 @@ private slots:
     void nothingWrittenWhenUnsafe();
     void backupBeforeTheFirstWrite();
     void oneCopyAtATime();
+    void emptyLockLeftByAKill_data();
+    void emptyLockLeftByAKill();
     void lockTakenMidRunEndsTheScript();
 };
 
@@ -194,6 +196,34 @@ void TestSafeguards::oneCopyAtATime()
     const int statuses = Installation::finish(*one).exitStatus + Installation::finish(*other).exitStatus;
     QVERIFY(statuses <= 1);
     QCOMPARE(DataFixture::patchHistoryRows(together.dataFileBeside()), 1);
+}
+
+void TestSafeguards::emptyLockLeftByAKill_data()
+{
+    QTest::addColumn<int>("ageMinutes");
+    QTest::addColumn<int>("exitStatus");
+
+    // A kill between creating the lock file and writing whose it is leaves it empty: it holds
+    // for a while, as a live run's would, and is then taken over.
+    QTest::newRow("just left") << 0 << 1;
+    QTest::newRow("left eleven minutes ago") << 11 << 0;
+}
+
+void TestSafeguards::emptyLockLeftByAKill()
+{
+    QFETCH(int, ageMinutes);
+    QFETCH(int, exitStatus);
+    Installation installation;
+    const QString path = installation.dataFileBeside();
+    DataFixture::execute(path, DataFixture::demoSql());
+    QFile lock(path + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * ageMinutes), QFileDevice::FileModificationTime));
+    lock.close();
+
+    const Installation::Run run = installation.run({Unattended});
+    QCOMPARE(run.exitStatus, exitStatus);
+    QCOMPARE(DataFixture::patchHistoryRows(path), exitStatus == 0 ? 1 : 0);
 }
 
 void TestSafeguards::lockTakenMidRunEndsTheScript()

@@ -23,8 +23,9 @@ QString WriteGuard::backupPathFor(const QString &dataPath)
 void WriteGuard::lockBeside(const QString &dataPath)
 {
     lock_ = std::make_unique<QLockFile>(dataPath + QStringLiteral(".lock"));
-    // A run may take longer than any age; only a lock whose program is gone is stale.
-    lock_->setStaleLockTime(0);
+    // A lock whose program is gone is taken over at once. Apply holds the lock for seconds, so
+    // one older than this is left over from a run killed before it could write whose it is.
+    lock_->setStaleLockTime(10 * 60 * 1000);
     if (lock_->tryLock(0))
         return;
     const QLockFile::LockError reason = lock_->error();
