@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -45,10 +46,16 @@ class WriteLockHolder {
 public:
     explicit WriteLockHolder(const QString &path)
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!take(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")))
             qFatal("cannot take the write lock");
+    }
+    // Null when someone else holds the lock at this moment.
+    static std::unique_ptr<WriteLockHolder> takeAtOnce(const QString &path)
+    {
+        std::unique_ptr<WriteLockHolder> holder(new WriteLockHolder);
+        if (!holder->take(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")))
+            return nullptr;
+        return holder;
     }
     ~WriteLockHolder()
     {
@@ -61,6 +68,15 @@ public:
     }
 
 private:
+    WriteLockHolder() = default;
+    bool take(const QString &path, const QString &options)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(options);
+        return db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+
     QString name_ = QStringLiteral("other program");
 };
 
@@ -233,11 +249,22 @@ void TestSafeguards::lockTakenMidRunEndsTheScript()
     DataFixture::execute(path, DataFixture::demoSql());
 
     auto running = installation.start({Unattended});
-    // Once the copy is made the script begins to write; another program takes the lock then.
+    // Once the first step is stored, another program takes the lock. The patch is held still
+    // while the lock is tried, until it is caught outside its own transactions, so the lock
+    // lands among the steps however fast the machine is.
     QString seen;
-    while (!seen.contains(QStringLiteral("\nbackup ")) && running->waitForReadyRead(30000))
+    while (!seen.contains(QStringLiteral("\nstep 1 ")) && running->waitForReadyRead(30000))
         seen += QString::fromLocal8Bit(running->readAllStandardOutput());
-    auto otherProgram = std::make_unique<WriteLockHolder>(path);
+    const pid_t patch = static_cast<pid_t>(running->processId());
+    std::unique_ptr<WriteLockHolder> otherProgram;
+    while (!otherProgram && running->state() == QProcess::Running) {
+        ::kill(patch, SIGSTOP);
+        otherProgram = WriteLockHolder::takeAtOnce(path);
+        ::kill(patch, SIGCONT);
+        if (!otherProgram)
+            QThread::usleep(500);
+    }
+    QVERIFY2(otherProgram, "the patch ended before the lock could be taken");
     const Installation::Run run = Installation::finish(*running);
     otherProgram.reset();
 
@@ -247,6 +274,7 @@ void TestSafeguards::lockTakenMidRunEndsTheScript()
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.first().contains(QStringLiteral("Error : 3218 ")), qPrintable(run.err));
     QVERIFY(run.out.contains(QStringLiteral("history skipped after a failure")));
+    QVERIFY(run.out.filter(QStringLiteral("step 56 ")).isEmpty()); // the script ended there
     QCOMPARE(DataFixture::patchHistoryRows(path), 0);
 }
 
