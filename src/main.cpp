@@ -7,9 +7,9 @@
 #include "shell/ProgramOptions.h"
 #include "shell/UnattendedRun.h"
 #include "shell/UserSettingsStore.h"
+#include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/PatchWindow.h"
 #include "shell/gui/QtMessageBox.h"
-#include "shell/gui/QtProgramStarter.h"
 #include "shell/gui/WindowRun.h"
 #include "shell/gui/WindowedApplication.h"
 
@@ -48,7 +48,7 @@ int runWithWindow(int argc, char *argv[])
     nameProgram();
     PatchWindow window;
     QtMessageBox messageBox(&window);
-    QtProgramStarter starter;
+    DesktopProgramStarter starter;
     UserSettingsStore settings;
     Platform platform{messageBox, starter, settings, programFolder(), applicationOptions()};
     return runWindow(platform, window);
@@ -59,7 +59,7 @@ int runWithoutWindow(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     nameProgram();
     ConsoleMessageBox messageBox;
-    QtProgramStarter starter;
+    DesktopProgramStarter starter;
     UserSettingsStore settings;
     Platform platform{messageBox, starter, settings, programFolder(), applicationOptions()};
     return runUnattended(platform);

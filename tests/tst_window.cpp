@@ -1,6 +1,6 @@
 #include "foundation/RunError.h"
 #include "shell/gui/QtMessageBox.h"
-#include "shell/gui/QtProgramStarter.h"
+#include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/PatchWindow.h"
 
 #include <QCheckBox>
@@ -440,7 +440,7 @@ void TestWindow::closeDoesNotPressCancel()
 
 void TestWindow::startingAMissingProgramFails()
 {
-    QtProgramStarter starter;
+    DesktopProgramStarter starter;
     try {
         starter.start(QStringLiteral("orva-no-such-program-0613.exe"), WindowStyle::MinimizedFocus);
         QFAIL("a missing program started");

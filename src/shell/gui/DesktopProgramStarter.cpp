@@ -1,4 +1,4 @@
-#include "shell/gui/QtProgramStarter.h"
+#include "shell/gui/DesktopProgramStarter.h"
 
 #include "foundation/RunError.h"
 
@@ -8,7 +8,7 @@
 #include <QProcess>
 #endif
 
-void QtProgramStarter::start(const QString &fileName, int windowStyle)
+void DesktopProgramStarter::start(const QString &fileName, int windowStyle)
 {
 #ifdef Q_OS_WIN
     // The window styles are the ShowWindow codes (2 = minimized with the focus).

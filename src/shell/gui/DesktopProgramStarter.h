@@ -4,7 +4,7 @@
 
 // Starts a program detached, found by the platform's usual program search: on Windows through
 // the Win32 layer with the window style asked for, elsewhere through QProcess.
-class QtProgramStarter : public ProgramStarter {
+class DesktopProgramStarter : public ProgramStarter {
 public:
     void start(const QString &fileName, int windowStyle) override;
 };
