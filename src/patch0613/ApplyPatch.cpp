@@ -1,5 +1,6 @@
 #include "patch0613/ApplyPatch.h"
 
+#include "datafile/ChangeCount.h"
 #include "datafile/CompendiumTables.h"
 #include "datafile/Recordset.h"
 #include "datafile/Transaction.h"
@@ -30,17 +31,6 @@ QVariant handedOver(const FieldValue &value)
     }
     return value.number;
 }
-
-// Counts the rows of the data file that the calls since its creation changed.
-class ChangeCount {
-public:
-    explicit ChangeCount(const DataFile &file) : file_(file), before_(file.changedRows()) {}
-    int counted() const { return file_.changedRows() - before_; }
-
-private:
-    const DataFile &file_;
-    int before_;
-};
 
 void ApplyProbabilityEdit(DataFile &file, std::unique_ptr<Recordset> &handle, PatchLog &log)
 {

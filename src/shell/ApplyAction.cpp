@@ -1,5 +1,6 @@
 #include "shell/PatchProgram.h"
 
+#include "datafile/ChangeCount.h"
 #include "edits/EditSession.h"
 #include "edits/UpdateHistory.h"
 #include "patch0613/ApplyPatch.h"
@@ -44,17 +45,18 @@ bool PatchProgram::secureWrites()
     return true;
 }
 
+// Called only after a run without failure, so the script had its data file.
 void PatchProgram::writeHistory(EditSession &session)
 {
     FailureCapture failure(session.errors);
     EditSession recorded{session.dataFile, failure, session.display};
-    const int changedBefore = session.dataFile ? session.dataFile->changedRows() : 0;
+    const ChangeCount changes(session.file());
     WriteUpdateHistory(recorded, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor,
                                               BuildIdentity::VersionRevision, identity_.PatchName});
     if (failure.first())
         log_.historyFailed(*failure.first());
     else
-        log_.historyStored(session.dataFile->changedRows() > changedBefore);
+        log_.historyStored(changes.counted() > 0);
 }
 
 // The outcome comes from ErrorFlag alone: any failure reported during the run means the
