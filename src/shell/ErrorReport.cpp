@@ -16,7 +16,6 @@ QString ErrorReport::messageText(const RunError &error, const QString &place)
 void ErrorReport::report(const RunError &error, const QString &place)
 {
     // Raised before anything is shown, so the outcome is failure whatever the box does.
-    errorFlag_ = true;
     ++failureCount_;
     messageBox_.show(messageText(error, place), boxTitle_, MsgStyle::Critical);
 }

@@ -15,7 +15,7 @@ public:
 
     void report(const RunError &error, const QString &place) override;
     // Never cleared once raised.
-    bool ErrorFlag() const { return errorFlag_; }
+    bool ErrorFlag() const { return failureCount_ > 0; }
     int failureCount() const { return failureCount_; }
 
     static QString messageText(const RunError &error, const QString &place);
@@ -23,6 +23,5 @@ public:
 private:
     MessageBox &messageBox_;
     QString boxTitle_;
-    bool errorFlag_ = false;
     int failureCount_ = 0;
 };
