@@ -76,7 +76,10 @@ void PanelBar::setPanelText(int number, const QString &text)
     Q_ASSERT(label);
     texts_[number - 1] = text;
     label->setText(text);
-    arrange();
+    // Only a panel sized by its text, or one that elides it, needs the bar laid out again.
+    const PanelSize &size = sizes_.at(number - 1);
+    if (size.sizing == Contents || size.elideMiddle)
+        arrange();
 }
 
 void PanelBar::resizeEvent(QResizeEvent *event)
