@@ -244,38 +244,50 @@ void TestSafeguards::emptyLockLeftByAKill()
 
 void TestSafeguards::lockTakenMidRunEndsTheScript()
 {
-    Installation installation;
-    const QString path = installation.dataFileBeside();
-    DataFixture::execute(path, DataFixture::demoSql());
-
-    auto running = installation.start({Unattended});
     // Once the first step is stored, another program takes the lock. The patch is held still
-    // while the lock is tried, until it is caught outside its own transactions, so the lock
-    // lands among the steps however fast the machine is.
-    QString seen;
-    while (!seen.contains(QStringLiteral("\nstep 1 ")) && running->waitForReadyRead(30000))
-        seen += QString::fromLocal8Bit(running->readAllStandardOutput());
-    const pid_t patch = static_cast<pid_t>(running->processId());
-    std::unique_ptr<WriteLockHolder> otherProgram;
-    while (!otherProgram && running->state() == QProcess::Running) {
-        ::kill(patch, SIGSTOP);
-        otherProgram = WriteLockHolder::takeAtOnce(path);
-        ::kill(patch, SIGCONT);
-        if (!otherProgram)
-            QThread::usleep(500);
-    }
-    QVERIFY2(otherProgram, "the patch ended before the lock could be taken");
-    const Installation::Run run = Installation::finish(*running);
-    otherProgram.reset();
+    // while the lock is tried, until it is caught outside its own transactions. On a loaded
+    // machine that may come only after the last step, at the history: such a try shows nothing
+    // about the steps and is made again on a fresh file.
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        Installation installation;
+        const QString path = installation.dataFileBeside();
+        DataFixture::execute(path, DataFixture::demoSql());
 
-    QCOMPARE(run.exitStatus, 1);
-    // One report, not one per later step.
-    const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.first().contains(QStringLiteral("Error : 3218 ")), qPrintable(run.err));
-    QVERIFY(run.out.contains(QStringLiteral("history skipped after a failure")));
-    QVERIFY(run.out.filter(QStringLiteral("step 56 ")).isEmpty()); // the script ended there
-    QCOMPARE(DataFixture::patchHistoryRows(path), 0);
+        auto running = installation.start({Unattended});
+        QString seen;
+        while (!seen.contains(QStringLiteral("\nstep 1 ")) && running->waitForReadyRead(30000))
+            seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+        const pid_t patch = static_cast<pid_t>(running->processId());
+        std::unique_ptr<WriteLockHolder> otherProgram;
+        while (!otherProgram && running->state() == QProcess::Running) {
+            ::kill(patch, SIGSTOP);
+            otherProgram = WriteLockHolder::takeAtOnce(path);
+            // What the held patch has written so far tells where the lock landed.
+            while (otherProgram && running->waitForReadyRead(50))
+                seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+            ::kill(patch, SIGCONT);
+            if (!otherProgram)
+                QThread::usleep(500);
+        }
+        QVERIFY2(otherProgram, "the patch ended before the lock could be taken");
+        const bool amongSteps = !seen.contains(QStringLiteral("\nstep 56 "));
+        const Installation::Run run = Installation::finish(*running);
+        otherProgram.reset();
+        if (!amongSteps)
+            continue;
+
+        const QStringList out = seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + run.out;
+        QCOMPARE(run.exitStatus, 1);
+        // One report, not one per later step.
+        const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("Error : 3218 ")), qPrintable(run.err));
+        QVERIFY(out.contains(QStringLiteral("history skipped after a failure")));
+        QVERIFY(out.filter(QStringLiteral("step 56 ")).isEmpty()); // the script ended there
+        QCOMPARE(DataFixture::patchHistoryRows(path), 0);
+        return;
+    }
+    QFAIL("in ten tries the lock never landed among the steps");
 }
 
 QTEST_GUILESS_MAIN(TestSafeguards)
