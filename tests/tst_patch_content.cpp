@@ -70,6 +70,8 @@ private slots:
     void doubleBlanksOnlyWhereTheDataHasThem();
     void notesKeepTheirUnusualCharacters_data();
     void notesKeepTheirUnusualCharacters();
+    void notesStateWhatIsKnownOfTheirTaxa_data();
+    void notesStateWhatIsKnownOfTheirTaxa();
     void groupsAreContiguousPanelBlocks();
     void progressAfterEachGroup();
     void eachStampedPanelHasOneStamp_data();
@@ -377,6 +379,45 @@ void TestPatchContent::notesKeepTheirUnusualCharacters()
     QFETCH(int, number);
     QFETCH(QString, fragment);
     QVERIFY2(note(number).contains(fragment), qPrintable(note(number)));
+}
+
+void TestPatchContent::notesStateWhatIsKnownOfTheirTaxa_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<bool>("stated"); // false: a claim the note must not make
+
+    // clang-format off
+    QTest::newRow("15, described from") << 15 << "Described in 1990 from strains isolated from human feces and vaginal discharge." << true;
+    QTest::newRow("15, no ovarian abscesses") << 15 << "ovarian" << false;
+    QTest::newRow("15, no gynecological specimens") << 15 << "gynecological" << false;
+    QTest::newRow("18, current name") << 18 << "Now named Parvimonas micra (2006)" << true;
+    QTest::newRow("18, genus name taken") << 18 << "Micromonas was already in use" << true;
+    QTest::newRow("31, corrected epithet") << 31 << "Epithet corrected to sanguinis (1997)." << true;
+    QTest::newRow("31, gordonii a species") << 31 << "S. gordonii has been a species of its own since 1989" << true;
+    QTest::newRow("31, profile may cover gordonii") << 31 << "may still cover its strains" << true;
+    QTest::newRow("38, genus") << 38 << "Corynebacterium of CDC coryneform group G, not assigned to a species" << true;
+    QTest::newRow("38, subgroups") << 38 << "(G-1 nitrate positive, G-2 nitrate negative)" << true;
+    QTest::newRow("38, resistance") << 38 << "often resistant to several antibiotics" << true;
+    QTest::newRow("38, position is known") << 38 << "uncertain taxonomic position" << false;
+    QTest::newRow("40, most isolates moved") << 40 << "once called O. xanthineolytica are now Cellulosimicrobium cellulans (2001)" << true;
+    QTest::newRow("40, turbata stays") << 40 << "O. turbata stays in Oerskovia" << true;
+    QTest::newRow("43, current name") << 43 << "Clinical references name it Rhizobium radiobacter (2001)." << true;
+    QTest::newRow("47, serovar") << 47 << "Salmonella enterica subsp. enterica serovar Choleraesuis (2005)" << true;
+    QTest::newRow("47, serotyping") << 47 << "Confirmed by serotyping." << true;
+    QTest::newRow("52, colony and group") << 52 << "Large-colony beta-hemolytic streptococcus, Lancefield group A, PYR positive." << true;
+    QTest::newRow("52, bacitracin presumptive") << 52 << "Bacitracin susceptibility is only presumptive" << true;
+    QTest::newRow("52, anginosus group") << 52 << "small-colony S. anginosus group strains" << true;
+    QTest::newRow("52, dysgalactiae") << 52 << "some S. dysgalactiae also carry the group A antigen" << true;
+    // clang-format on
+}
+
+void TestPatchContent::notesStateWhatIsKnownOfTheirTaxa()
+{
+    QFETCH(int, number);
+    QFETCH(QString, fragment);
+    QFETCH(bool, stated);
+    QVERIFY2(note(number).contains(fragment) == stated, qPrintable(note(number)));
 }
 
 void TestPatchContent::groupsAreContiguousPanelBlocks()

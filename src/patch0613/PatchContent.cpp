@@ -26,10 +26,10 @@ constexpr char note12[] = "Previously designated as L. minutis. May be isolated 
 constexpr char note13[] = "Normal habitat is the oral cavity. Previously designated as Arachnia propionicus; reassigned to Propionibacterium as P. propionicum. May cause actinomycosis and lacrimal canaliculitis.";
 
 // Group 3, ZH renames.
-constexpr char note15[] = "Previously designated as Ps. Hydrogenalis. Isolated from vaginal discharge, ovarian abscesses and other gynecological specimens. Indole positive; ferments glucose.";
+constexpr char note15[] = "Previously designated as Ps. Hydrogenalis. Described in 1990 from strains isolated from human feces and vaginal discharge. Indole positive; ferments glucose.";
 constexpr char note16[] = "Previously designated as Peptostreptococcus indolicus. Cause of summer mastitis in cattle; rarely isolated from human infections. Indole positive.";
 constexpr char note17[] = "Previously designated as Ps. magnus. The anaerobic gram-positive coccus most often isolated in pure culture. Recovered from bone and joint, soft tissue and wound infections.";
-constexpr char note18[] = "Previously designated as Ps. Micros. Member of the normal oral flora. Associated with periodontitis, peritonsillar abscesses and mixed infections of the head and neck.";
+constexpr char note18[] = "Previously designated as Ps. Micros. Now named Parvimonas micra (2006), as the genus name Micromonas was already in use for an alga. Normal oral flora; associated with periodontitis and mixed infections of the head and neck.";
 constexpr char note21[] = "Previously designated as Ps. tetradius. Isolated from vaginal discharge, skin and soft tissue infections. Cells may be arranged in tetrads. Ferments glucose.";
 
 // Group 4, WB renames; the first two taxa share one note.
@@ -44,7 +44,7 @@ constexpr char note28[] = "Previously designated as K. ozaenae. Associated with 
 constexpr char note29[] = "Previously designated as K. planticola. Found in water, soil and on plants; occasionally isolated from clinical specimens. Grows at 10 degrees C, unlike K. pneumoniae.";
 
 // Group 6, MYX renames.
-constexpr char note31[] = "Previously designated as S. sanguis/gordonii. Viridans group streptococcus of the oral cavity and dental plaque. A frequent cause of subacute bacterial endocarditis.";
+constexpr char note31[] = "Previously designated as S. sanguis/gordonii. Epithet corrected to sanguinis (1997). S. gordonii has been a species of its own since 1989; this profile may still cover its strains. Oral viridans streptococcus; a cause of endocarditis.";
 constexpr char note32[] = "Species name corrected to agree in gender with the genus. Previously designated as W. confusus. Found in fermented foods and vegetables; rare opportunistic pathogen. Intrinsically vancomycin resistant.";
 
 // Group 8, RZE rename.
@@ -54,21 +54,21 @@ constexpr char note34[] = "Previously designated as Torulopsis glabrata. Part of
 constexpr char note35[] = "Previously designated as DNA homology group 3452A. Phenotypically very similar to Para. distasonis. Member of the B.fragilis group. Isolated from human feces and occasionally from clinical specimens.";
 constexpr char note36[] = "Isolated mainly from gangrenous and perforated appendicitis and other intra-abdominal infections. Growth is stimulated by bile; catalase strongly positive; produces H2S.";
 constexpr char note37[] = "Normal inhabitant of the oral cavity and the most common cause of human actinomycosis. Colonies are white and rough (molar tooth). Sulfur granules may be seen in pus.";
-constexpr char note38[] = "Lipophilic coryneform of uncertain taxonomic position; growth is enhanced by serum or Tween 80. Part of the skin flora; isolated from blood cultures and wounds. Nitrate reduction is variable.";
+constexpr char note38[] = "Corynebacterium of CDC coryneform group G, not assigned to a species (G-1 nitrate positive, G-2 nitrate negative). Lipophilic; growth is enhanced by serum or Tween 80. Skin flora; often resistant to several antibiotics.";
 constexpr char note39[] = "Coryneform, often yellow-pigmented, found in soil, dairy products and the hospital environment. Isolated from blood cultures, mainly of immunocompromised patients with indwelling catheters.";
-constexpr char note40[] = "Also known as CDC Group A(1&2) coryneforms. Yellow-pigmented; forms substrate hyphae that fragment into motile rods. Found in soil; a rare cause of catheter-related bacteremia.";
+constexpr char note40[] = "Also known as CDC Group A(1&2) coryneforms. Most clinical isolates once called O. xanthineolytica are now Cellulosimicrobium cellulans (2001); O. turbata stays in Oerskovia. Yellow-pigmented; rarely causes catheter-related bacteremia.";
 constexpr char note41[] = "Found in the upper respiratory tract of healthy humans. Rarely isolated from meningitis after head trauma or surgery and from bacteremia. Urease positive; does not grow on MacConkey agar.";
 constexpr char note42[] = "Aeromonas veronii biovar veronii. Found in fresh water. Associated with gastroenteritis and wound infections. Ornithine decarboxylase positive, unlike most other Aeromonas species.";
-constexpr char note43[] = "Found in soil and on plants. Also known as Agro. tumefaciens  or CDC group Vd-3. Isolated from blood cultures of patients with indwelling catheters and from peritoneal dialysis fluid. Urease positive.";
+constexpr char note43[] = "Clinical references name it Rhizobium radiobacter (2001). Also known as Agro. tumefaciens  or CDC group Vd-3. Found in soil; isolated from blood cultures of patients with indwelling catheters and from peritoneal dialysis fluid.";
 constexpr char note44[] = "Also known as Weeksella zoohelcum. Part of the oral flora of dogs and cats; isolated from animal bite wounds. Nonmotile; indole and urease positive; does not grow on MacConkey agar.";
 constexpr char note45[] = "Pink-pigmented oxidative bacterium found in water and on plants. Associated with bacteremia in immunocompromised patients. Grows slowly; colonies appear dark under long-wave UV light.";
 constexpr char note46[] = "Pink-pigmented, mucoid, gram-negative coccobacilli. Isolated from blood cultures, wounds and catheter-related infections. Most strains grow on MacConkey agar, unlike Methylobacterium.";
-constexpr char note47[] = "Host-adapted to swine. Causes septicemia and focal infections in humans, with a high rate of bacteremia and few intestinal symptoms. H2S production is often weak or absent.";
+constexpr char note47[] = "A serovar, not a species: Salmonella enterica subsp. enterica serovar Choleraesuis (2005). Host-adapted to swine; causes septicemia and focal infections in humans with few intestinal symptoms. Confirmed by serotyping.";
 constexpr char note48[] = "Also known as Koserella trabulsii. Isolated from water and insects and occasionally from wounds, respiratory specimens and urine. Lysine and ornithine decarboxylase positive.";
 constexpr char note49[] = "Gram-positive cocci in clusters, catalase positive. Not identified to species by this panel; use a staphylococcal identification system and a coagulase test.";
 constexpr char note50[] = "Candida species not identified to species by this panel. Confirm by germ tube test, morphology on cornmeal Tween 80 agar and carbohydrate assimilation tests.";
 constexpr char note51[] = "Enterococci found in the intestinal tract of humans and animals; rarely isolated from clinical infections. Separated by sucrose fermentation or by molecular methods.";
-constexpr char note52[] = "Beta-hemolytic streptococcus. Cause of pharyngitis, scarlet fever, impetigo, necrotizing fasciitis and streptococcal toxic shock syndrome. PYR positive; bacitracin susceptible. Confirm with Lancefield grouping.";
+constexpr char note52[] = "Large-colony beta-hemolytic streptococcus, Lancefield group A, PYR positive. Bacitracin susceptibility is only presumptive: some small-colony S. anginosus group strains and some S. dysgalactiae also carry the group A antigen.";
 constexpr char note53[] = "Found on plants, vegetables and dairy products; opportunistic pathogen in compromised hosts. Intrinsically vancomycin resistant. Produces gas from glucose, unlike the streptococci.";
 constexpr char note54[] = "Member of the S. anginosus (S. milleri) group with S. anginosus and S. intermedius. Associated with abscesses and pleural empyema. May be reported as S.anginosus  however most laboratories report the group name or the species.";
 constexpr char note55[] = "Isolated from soil and water in restricted geographical regions. Causative agent of melioidosis in humans and animals. Pseudomallei group. Phenotypically similar to Burk. mallei which is nonmotile.";
