@@ -4,9 +4,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-  unixodbc libsqliteodbc sqlite3
-  fonts-dejavu-core fonts-liberation
+  qt6-base-dev qt6-base-dev-tools
+  unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev doctest-dev
+  fonts-dejavu-core fonts-liberation time
   g++-mingw-w64-x86-64-posix wine wine64 bsdutils
 )
 

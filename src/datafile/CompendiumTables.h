@@ -1,47 +1,50 @@
 #pragma once
 
-#include <QString>
+#include "foundation/Text.h"
+
+#include <cstdint>
+#include <string>
 
 // The compendium's table and column names, and the SELECT texts built from them. Names are
 // matched by the data file without regard to letter case ("TAXA" and "Taxa" are one column).
 namespace CompendiumTables {
 
 // A panel P keeps its taxa in P + "BASE" and their notes in P + "INFO".
-inline QString notesTableOf(const QString &taxaTable)
+inline std::string NotesTableOf(const std::string &taxaTable)
 {
-    return QString(taxaTable).replace(QLatin1String("BASE"), QLatin1String("INFO"), Qt::CaseSensitive);
+    return ReplaceAll(taxaTable, "BASE", "INFO");
 }
 
-inline const QString Id = QStringLiteral("ID");
+inline const std::string Id = "ID";
 // Queries name the column "TAXA"; the rename assigns it as "Taxa".
-inline const QString TaxonNameAssigned = QStringLiteral("Taxa");
-inline const QString NoteComment = QStringLiteral("Comment");
+inline const std::string TaxonNameAssigned = "Taxa";
+inline const std::string NoteComment = "Comment";
 
-inline const QString UpdatesTable = QStringLiteral("updates");
-inline const QString UpdateDate = QStringLiteral("Date");
-inline const QString UpdateMinor = QStringLiteral("Minor");
-inline const QString UpdateBuild = QStringLiteral("Build");
-inline const QString UpdateReason = QStringLiteral("Reason");
-inline constexpr int UpdateReasonLength = 50;
+inline const std::string UpdatesTable = "updates";
+inline const std::string UpdateDate = "Date";
+inline const std::string UpdateMinor = "Minor";
+inline const std::string UpdateBuild = "Build";
+inline const std::string UpdateReason = "Reason";
+inline constexpr std::size_t UpdateReasonLength = 50;
 
-inline const QString PanelLastUpdated = QStringLiteral("lastupdated");
-inline const QString PanelDBVersion = QStringLiteral("DBVersion");
+inline const std::string PanelLastUpdated = "lastupdated";
+inline const std::string PanelDBVersion = "DBVersion";
 
-inline QString selectAll(const QString &table)
+inline std::string SelectAll(const std::string &table)
 {
-    return QStringLiteral("Select * from ") + table;
+    return "Select * from " + table;
 }
 
 // The name goes between double quotes as it is; the data file binds it as a value.
-inline QString selectByName(const QString &table, const QString &name)
+inline std::string SelectByName(const std::string &table, const std::string &name)
 {
-    return selectAll(table) + QStringLiteral(" where TAXA = \"") + name + QLatin1Char('"');
+    return SelectAll(table) + " where TAXA = \"" + name + '"';
 }
 
 // The number with a leading blank, as the compendium's own texts write it: "where ID =  62".
-inline QString selectById(const QString &table, qint16 id)
+inline std::string SelectById(const std::string &table, std::int16_t id)
 {
-    return selectAll(table) + QStringLiteral(" where ID = ") + QLatin1Char(' ') + QString::number(id);
+    return SelectAll(table) + " where ID = " + ' ' + std::to_string(id);
 }
 
 } // namespace CompendiumTables

@@ -1,30 +1,74 @@
 #include "datafile/DataFile.h"
 
+#include "datafile/ObjectClosed.h"
+#include "datafile/OdbcEngine.h"
 #include "datafile/SelectStatement.h"
-#include "datafile/SqlSupport.h"
+#include "datafile/SqliteEngine.h"
+#include "foundation/DurableFile.h"
+#include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlRecord>
-#include <QUrl>
-#include <QUuid>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include "foundation/Text.h"
+
+#include <windows.h>
+#else
+#include <cstdio>
+#include <fcntl.h>
+#endif
+
+namespace fs = std::filesystem;
 
 namespace {
 
-// How long a write waits for a file that another program has locked.
-constexpr int BusyTimeoutMs = 5000;
+// The same failure, told in words that say what it means for the data file.
+RunError Explained(const RunError &failure)
+{
+    if (failure.Number() == ErrNo::Locked)
+        return RunError(failure.Number(), "The data file is locked by another program (" + failure.Description() + ").");
+    if (failure.Number() == ErrNo::ReadOnly)
+        return RunError(failure.Number(),
+                        "The data file or its folder cannot be written (" + failure.Description() + ").");
+    return failure;
+}
 
-const QString OdbcDriver = QStringLiteral("QODBC");
+// Moves from to a name where no file stands; fails rather than replace one. The reason in
+// plain words, empty when it was moved.
+std::string RenameWithoutReplacing(const std::string &from, const std::string &to)
+{
+#ifdef _WIN32
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(from).c_str()),
+                    reinterpret_cast<const wchar_t *>(Utf16FromUtf8(to).c_str()), MOVEFILE_WRITE_THROUGH))
+        return std::string();
+    return std::system_category().message(static_cast<int>(GetLastError()));
+#else
+#ifdef __linux__
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return std::string();
+    if (errno != EINVAL && errno != ENOSYS)
+        return std::strerror(errno);
+#endif
+    // Where the file system cannot refuse to replace, the name is looked at just before.
+    std::error_code error;
+    if (fs::exists(PathFromUtf8(to), error))
+        return std::strerror(EEXIST);
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        return std::strerror(errno);
+    return std::string();
+#endif
+}
 
 } // namespace
 
-DataFile::DataFile()
-    : connection_(std::make_shared<Connection>(
-          Connection{QStringLiteral("ORVAData-") + QUuid::createUuid().toString(QUuid::WithoutBraces)}))
+DataFile::DataFile() : connection_(std::make_shared<Connection>())
 {
-    odbcEngines_.insert(DataFileFormat::JetOrAce, OdbcEngine::microsoftAccess());
+    odbcDrivers_[DataFileFormat::JetOrAce] = OdbcDrivers::MicrosoftAccess();
 }
 
 DataFile::~DataFile()
@@ -36,148 +80,153 @@ void DataFile::OpenDataFile()
 {
     CloseDataFile();
     openFailure_.clear();
+    openFailureKind_ = FailureKind::Other;
 
-    const QFileInfo info(dataPath_);
-    if (dataPath_.isEmpty() || !info.exists()) {
-        openFailure_ = QStringLiteral("no such file");
+    std::error_code error;
+    const fs::path path = PathFromUtf8(dataPath_);
+    if (dataPath_.empty() || !fs::exists(path, error)) {
+        openFailure_ = "no such file";
         return;
     }
-    if (!info.isFile() || !info.isReadable()) {
-        openFailure_ = QStringLiteral("not a readable file");
+    if (!fs::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary)) {
+        openFailure_ = "not a readable file";
         return;
     }
-    const DataFileFormat format = detectDataFileFormat(dataPath_);
+    const DataFileFormat format = DetectDataFileFormat(dataPath_);
     if (format == DataFileFormat::Unknown) {
-        openFailure_ = QStringLiteral("not a data file of a known format");
+        openFailure_ = "not a data file of a known format";
         return;
     }
-    const auto odbc = odbcEngines_.constFind(format);
-    const bool opened = odbc != odbcEngines_.cend() ? openOdbc(format, *odbc) : openSQLite();
-    if (opened)
-        openPath_ = dataPath_;
-}
-
-void DataFile::setOdbcEngine(DataFileFormat format, OdbcEngine engine)
-{
-    odbcEngines_.insert(format, std::move(engine));
-}
-
-bool DataFile::openSQLite()
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_->name);
-    // mode=rw: open an existing file for writing, never create one.
-    QUrl uri = QUrl::fromLocalFile(QFileInfo(dataPath_).absoluteFilePath());
-    uri.setQuery(QStringLiteral("mode=rw"));
-    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-    bool ok = db.open();
-    if (ok) {
-        // A damaged file opens without complaint and fails at its first statement.
-        QSqlQuery probe(db);
-        ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next();
-        if (!ok)
-            openFailure_ = probe.lastError().text();
-    } else {
-        openFailure_ = db.lastError().text();
-    }
-    if (!ok) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_->name);
-    }
-    return ok;
-}
-
-bool DataFile::openOdbc(DataFileFormat format, const OdbcEngine &engine)
-{
-    const QString recognised = dataFileFormatName(format) + QStringLiteral(" recognised, but ");
-    if (!QSqlDatabase::isDriverAvailable(OdbcDriver)) {
-        openFailure_ = recognised + QStringLiteral("Qt's ODBC driver (QODBC) is not available");
-        return false;
-    }
-    const QString path = QDir::toNativeSeparators(QFileInfo(dataPath_).absoluteFilePath());
-    bool ok = false;
-    bool driverMissing = true;
-    QSqlError failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(OdbcDriver, connection_->name);
-        // The first driver that the driver manager knows is the one that answers.
-        for (const QString &driver : engine.drivers) {
-            db.setDatabaseName(engine.connectionString(driver, path));
-            ok = db.open();
-            if (ok)
-                break;
-            failure = db.lastError();
-            driverMissing = OdbcEngine::isDriverMissing(failure);
-            if (!driverMissing)
-                break;
+    const auto odbc = odbcDrivers_.find(format);
+    const std::string absolute = AbsolutePath(dataPath_);
+    try {
+        connection_->engine = odbc != odbcDrivers_.end() ? OpenOdbcEngine(NativeSeparators(absolute), odbc->second)
+                                                         : OpenSqliteEngine(absolute);
+    } catch (const EngineError &failure) {
+        openFailureKind_ = failure.Kind();
+        openFailure_ = failure.Description();
+        if (odbc != odbcDrivers_.end()) {
+            const std::string recognised = DataFileFormatName(format) + " recognised, but ";
+            openFailure_ = failure.Kind() == FailureKind::DriverMissing
+                ? recognised + "no " + odbc->second.title + " is installed"
+                : recognised + "the " + odbc->second.title + " did not open it: " + failure.Description();
         }
+        return;
     }
-    if (!ok) {
-        QSqlDatabase::removeDatabase(connection_->name);
-        openFailure_ = driverMissing
-            ? recognised + QStringLiteral("no ") + engine.title + QStringLiteral(" is installed")
-            : recognised + QStringLiteral("the ") + engine.title + QStringLiteral(" did not open it: ")
-                + (failure.databaseText().isEmpty() ? failure.text() : failure.databaseText());
-        return false;
-    }
-    return true;
+    openPath_ = dataPath_;
+}
+
+void DataFile::SetOdbcDrivers(DataFileFormat format, OdbcDrivers drivers)
+{
+    odbcDrivers_[format] = std::move(drivers);
 }
 
 bool DataFile::IsOpen() const
 {
-    return !openPath_.isEmpty() && openPath_ == dataPath_;
+    return !openPath_.empty() && openPath_ == dataPath_;
 }
 
-std::unique_ptr<Recordset> DataFile::OpenQuery(const QString &sql)
+Engine &DataFile::OpenEngine() const
 {
-    if (openPath_.isEmpty())
-        throw objectClosed();
-    const SelectStatement statement = SelectStatement::parse(sql);
-    QSqlDatabase db = openDatabase(connection_->name);
-    const TableSchema schema = TableSchema::read(db, statement.table);
-    QSqlDriver *driver = db.driver();
+    if (!connection_->engine)
+        throw ObjectClosed();
+    return *connection_->engine;
+}
 
-    QString text = QStringLiteral("SELECT * FROM ") + driver->escapeIdentifier(schema.name, QSqlDriver::TableName);
-    QVariantList values;
-    if (!statement.filterColumn.isEmpty()) {
-        const int column = schema.indexOf(statement.filterColumn);
+std::unique_ptr<Recordset> DataFile::OpenQuery(const std::string &sql)
+{
+    Engine &engine = OpenEngine();
+    const SelectStatement statement = SelectStatement::Parse(sql);
+    TableSchema schema = engine.ReadSchema(statement.table);
+
+    std::string text = "SELECT * FROM " + engine.QuoteIdentifier(schema.name);
+    std::vector<Value> values;
+    if (!statement.filterColumn.empty()) {
+        const int column = schema.IndexOf(statement.filterColumn);
         if (column < 0)
             throw RunError(ErrNo::NoValueGiven,
-                           QStringLiteral("Table '%1' has no column named '%2'.")
-                               .arg(schema.name, statement.filterColumn));
-        text += QStringLiteral(" WHERE ")
-            + driver->escapeIdentifier(schema.columns.at(column), QSqlDriver::FieldName) + QStringLiteral(" = ?");
-        values.append(statement.filterValue);
+                           "Table '" + schema.name + "' has no column named '" + statement.filterColumn + "'.");
+        text += " WHERE " + engine.QuoteIdentifier(schema.columns[column]) + " = ?";
+        values.push_back(statement.filterValue);
     }
-
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!execBound(query, text, values))
-        throw engineFailure(query.lastError());
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(schema.columns.size());
-        // An empty field reads as Null whatever the column's type and the engine.
-        for (int i = 0; i < schema.columns.size(); ++i)
-            row.append(query.isNull(i) ? QVariant() : query.value(i));
-        rows.append(row);
-    }
-    if (query.lastError().isValid())
-        throw engineFailure(query.lastError());
-    return std::make_unique<Recordset>(connection_, schema, rows);
+    std::vector<Row> rows = engine.Select(text, values, schema);
+    return std::make_unique<Recordset>(connection_, std::move(schema), std::move(rows));
 }
 
 void DataFile::CloseDataFile()
 {
-    if (!QSqlDatabase::contains(connection_->name))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection_->name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection_->name);
-    openPath_.clear();
+    // Closing the engine ends a transaction it still has without storing it.
+    connection_->engine.reset();
     connection_->inTransaction = false;
+    openPath_.clear();
+}
+
+void DataFile::BeginTrans()
+{
+    OpenEngine().Begin();
+    connection_->inTransaction = true;
+}
+
+void DataFile::CommitTrans()
+{
+    OpenEngine().Commit();
+    connection_->inTransaction = false;
+}
+
+void DataFile::Rollback()
+{
+    if (connection_->inTransaction && connection_->engine)
+        connection_->engine->Rollback();
+    connection_->inTransaction = false;
+}
+
+bool DataFile::InTransaction() const
+{
+    return connection_->inTransaction;
+}
+
+void DataFile::CheckIntact()
+{
+    try {
+        OpenEngine().CheckIntact();
+    } catch (const EngineError &failure) {
+        throw Explained(failure);
+    }
+}
+
+void DataFile::CheckWritable()
+{
+    try {
+        OpenEngine().CheckWritable();
+    } catch (const RunError &failure) {
+        throw Explained(failure);
+    }
+}
+
+void DataFile::CopyTo(const std::string &path)
+{
+    const std::string partial = path + ".partial";
+    const auto failed = [&](const std::string &reason) {
+        RemoveFile(partial);
+        return RunError(ErrNo::PathFileAccess, "The backup copy " + path + " could not be made (" + reason + ").");
+    };
+    std::error_code error;
+    if (fs::exists(PathFromUtf8(path), error))
+        throw failed("a file of that name exists");
+    // A copy stopped before its end leaves only this name behind.
+    RemoveFile(partial);
+    try {
+        OpenEngine().CopyTo(partial);
+    } catch (const RunError &failure) {
+        throw failed(failure.Description());
+    }
+    // The copy, and then its name in the folder, reach the disk before anything is written.
+    if (!FlushToDisk(partial))
+        throw failed("it could not be flushed to disk");
+    const std::string refused = RenameWithoutReplacing(partial, path);
+    if (!refused.empty())
+        throw failed(refused);
+    const fs::path folder = PathFromUtf8(AbsolutePath(path)).parent_path();
+    if (!FlushToDisk(Utf8FromPath(folder)))
+        throw failed("its folder could not be flushed to disk");
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "datafile/Connection.h"
 #include "datafile/DataFileFormat.h"
-#include "datafile/OdbcEngine.h"
+#include "datafile/OdbcDrivers.h"
 #include "datafile/Recordset.h"
 
-#include <QMap>
-#include <QString>
+#include <map>
 #include <memory>
+#include <string>
+
+struct Connection;
 
 // The compendium's data file: names the file, opens it, hands out recordsets from the SELECT
-// forms the program sends, and closes it. The database engine is chosen from the file's header:
-// SQLite files are opened by Qt's own SQLite driver, Access (Jet/ACE) files through ODBC.
+// forms the program sends, and closes it. The engine is chosen from the file's header: SQLite
+// files through SQLite's C API, Access (Jet/ACE) files through ODBC; a format can be sent
+// through ODBC with other drivers (SetOdbcDrivers).
 class DataFile {
 public:
     DataFile();
@@ -19,21 +21,21 @@ public:
     DataFile(const DataFile &) = delete;
     DataFile &operator=(const DataFile &) = delete;
 
-    QString DataPath() const { return dataPath_; }
-    void SetDataPath(const QString &path) { dataPath_ = path; }
+    const std::string &DataPath() const { return dataPath_; }
+    void SetDataPath(const std::string &path) { dataPath_ = path; }
 
     // Never creates a file. When the file is missing or cannot be opened, returns normally
-    // with IsOpen false and openFailure() telling why.
+    // with IsOpen false and OpenFailure() telling why in one line.
     void OpenDataFile();
     // True exactly when the file named by DataPath is open.
     bool IsOpen() const;
-    QString openFailure() const { return openFailure_; }
+    const std::string &OpenFailure() const { return openFailure_; }
+    // The kind of the last open failure (Other for a missing or unknown file).
+    FailureKind OpenFailureKind() const { return openFailureKind_; }
 
     // Throws RunError for anything but the program's SELECT forms over an existing table.
-    std::unique_ptr<Recordset> OpenQuery(const QString &sql);
+    std::unique_ptr<Recordset> OpenQuery(const std::string &sql);
     void CloseDataFile();
-    // Rows added, or whose stored values changed, by the Updates of this object's recordsets.
-    int changedRows() const { return connection_->changedRows; }
 
     // Writes between BeginTrans and CommitTrans are stored together; Rollback undoes them.
     // With SQLite, BeginTrans takes the write lock at once, waiting for it as a write does;
@@ -42,31 +44,32 @@ public:
     void CommitTrans();
     // Never fails: a transaction the engine has already ended is simply forgotten.
     void Rollback();
-    bool InTransaction() const { return connection_->inTransaction; }
+    bool InTransaction() const;
 
     // Checks before the first write. Throws ErrNo::DataFileDamaged when the engine's quick
-    // integrity check fails (not available through ODBC, where it passes).
+    // integrity check fails (not available through ODBC, where it passes). May run on another
+    // thread while CheckWritable or CopyTo run on this one.
     void CheckIntact();
     // Throws ErrNo::Locked when another program keeps the write lock, ErrNo::ReadOnly when
-    // the file or its folder cannot be written. Writes nothing.
+    // the file or its folder cannot be written; the description says so in plain words.
+    // Writes nothing.
     void CheckWritable();
-    // A consistent copy of the open file at path, made under a temporary name and then
-    // renamed, so a stopped copy never stands under that name. Never replaces a file.
-    void CopyTo(const QString &path);
+    // A consistent copy of the open file at path, made under path + ".partial" and then
+    // renamed, so a stopped copy never stands under that name. Never replaces a file; throws
+    // RunError PathFileAccess when the copy cannot be made.
+    void CopyTo(const std::string &path);
 
-    // Reaches files of that format through ODBC with the given driver from the next
-    // OpenDataFile on, in place of the engine the format has by default.
-    void setOdbcEngine(DataFileFormat format, OdbcEngine engine);
+    // Reaches files of that format through ODBC with these drivers from the next OpenDataFile
+    // on, in place of the engine the format has by default.
+    void SetOdbcDrivers(DataFileFormat format, OdbcDrivers drivers);
 
 private:
-    bool openSQLite();
-    bool openOdbc(DataFileFormat format, const OdbcEngine &engine);
-    bool isSQLite() const;
-    void execute(const QString &sql, const QVariantList &values = {});
+    Engine &OpenEngine() const;
 
     std::shared_ptr<Connection> connection_;
-    QString dataPath_;
-    QString openPath_; // the path that is open, empty when none
-    QString openFailure_;
-    QMap<DataFileFormat, OdbcEngine> odbcEngines_;
+    std::string dataPath_;
+    std::string openPath_; // the path that is open, empty when none
+    std::string openFailure_;
+    FailureKind openFailureKind_ = FailureKind::Other;
+    std::map<DataFileFormat, OdbcDrivers> odbcDrivers_;
 };

@@ -1,30 +1,35 @@
 #include "datafile/DataFileFormat.h"
 
-#include <QFile>
+#include "foundation/FilePath.h"
+#include "foundation/Text.h"
 
-DataFileFormat detectDataFileFormat(const QString &path)
+#include <fstream>
+
+DataFileFormat DetectDataFileFormat(const std::string &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
+    if (!file)
         return DataFileFormat::Unknown;
-    const QByteArray header = file.read(32);
-    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    char bytes[32] = {};
+    file.read(bytes, sizeof bytes);
+    const std::string header(bytes, static_cast<std::size_t>(file.gcount()));
+    if (StartsWith(header, std::string("SQLite format 3\0", 16)))
         return DataFileFormat::SQLite;
-    const QByteArray atFour = header.mid(4);
-    if (atFour.startsWith("Standard Jet DB") || atFour.startsWith("Standard ACE DB"))
+    const std::string atFour = header.size() > 4 ? header.substr(4) : std::string();
+    if (StartsWith(atFour, "Standard Jet DB") || StartsWith(atFour, "Standard ACE DB"))
         return DataFileFormat::JetOrAce;
     return DataFileFormat::Unknown;
 }
 
-QString dataFileFormatName(DataFileFormat format)
+std::string DataFileFormatName(DataFileFormat format)
 {
     switch (format) {
     case DataFileFormat::SQLite:
-        return QStringLiteral("SQLite data file");
+        return "SQLite data file";
     case DataFileFormat::JetOrAce:
-        return QStringLiteral("Access data file (Jet/ACE)");
+        return "Access data file (Jet/ACE)";
     case DataFileFormat::Unknown:
         break;
     }
-    return QStringLiteral("file of unknown format");
+    return "file of unknown format";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The database format of a data file, told by its first bytes.
 enum class DataFileFormat {
@@ -9,6 +9,6 @@ enum class DataFileFormat {
     JetOrAce,  // the original Access format: "Standard Jet DB" / "Standard ACE DB" at byte 4
 };
 
-DataFileFormat detectDataFileFormat(const QString &path);
+DataFileFormat DetectDataFileFormat(const std::string &path);
 // What a message calls a file of that format.
-QString dataFileFormatName(DataFileFormat format);
+std::string DataFileFormatName(DataFileFormat format);

@@ -1,32 +1,275 @@
 #include "datafile/OdbcEngine.h"
 
-OdbcEngine OdbcEngine::microsoftAccess()
+#include "datafile/NoSuchTable.h"
+#include "datafile/OdbcStatement.h"
+#include "foundation/FilePath.h"
+#include "foundation/RunError.h"
+#include "foundation/Text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+// ODBC's state for a driver that the driver manager could not load.
+const std::string DriverNotLoaded = "IM003";
+
+// A failed connect. The driver manager of Windows says IM002 or IM003 when the driver is not
+// there; unixODBC says only a warning (01000) when it cannot load the driver's library. A
+// connect that failed with nothing but warnings never reached a driver.
+EngineError ConnectFailure(SQLHDBC connection)
 {
-    return {{QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)"), QStringLiteral("Microsoft Access Driver (*.mdb)")},
-            QStringLiteral("DBQ"),
-            QStringLiteral("Microsoft Access ODBC driver")};
+    const EngineError failure = OdbcFailure(SQL_HANDLE_DBC, connection);
+    const std::vector<std::string> states = OdbcStates(SQL_HANDLE_DBC, connection);
+    const bool onlyWarnings = std::all_of(states.begin(), states.end(),
+                                          [](const std::string &state) { return StartsWith(state, "01"); });
+    return onlyWarnings ? EngineError::FromOdbc(DriverNotLoaded, 0, failure.Description()) : failure;
 }
 
-QString OdbcEngine::connectionString(const QString &driver, const QString &path) const
+// The kind of a column from the SQL type the driver gives it: long texts (Access Memo
+// columns) have types of their own.
+ColumnKind KindOfSqlType(int sqlType, const std::string &typeName)
 {
-    // Drivers take a plain path, blanks and parentheses included; only a ';' would end the
-    // value early, and the connection-string grammar has braces for that.
-    QString file = path;
-    if (file.contains(QLatin1Char(';')) || file.startsWith(QLatin1Char('{')))
-        file = QLatin1Char('{') + file.replace(QLatin1Char('}'), QStringLiteral("}}")) + QLatin1Char('}');
-    return QStringLiteral("Driver={%1};%2=%3;").arg(driver, fileKeyword, file);
-}
-
-bool OdbcEngine::isDriverMissing(const QSqlError &error)
-{
-    // Qt passes on the driver manager's text but not its SQLSTATE, so the texts are matched:
-    // IM002 and IM003 from Windows, the failed library load from unixODBC.
-    const QString text = error.databaseText();
-    static const char *const markers[] = {"IM002", "IM003", "Data source name not found",
-                                          "driver could not be loaded", "Can't open lib"};
-    for (const char *marker : markers) {
-        if (text.contains(QLatin1String(marker), Qt::CaseInsensitive))
-            return true;
+    switch (sqlType) {
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return ColumnKind::LongText;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        return ColumnKind::Other;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return ColumnKind::Date;
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return ColumnKind::Numeric;
+    default:
+        // A type of the driver's own: its name says what it holds.
+        return KindOfDeclaredType(typeName);
     }
-    return false;
+}
+
+class OdbcEngine : public Engine {
+public:
+    explicit OdbcEngine(std::string path) : path_(std::move(path))
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)))
+            throw EngineError::FromOdbc("HY001", 0, "The ODBC driver manager could not be started.");
+        SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_))) {
+            const EngineError failure = OdbcFailure(SQL_HANDLE_ENV, environment_);
+            SQLFreeHandle(SQL_HANDLE_ENV, environment_);
+            throw failure;
+        }
+    }
+
+    ~OdbcEngine() override
+    {
+        // Closing ends a transaction that is still open without storing it.
+        if (connected_) {
+            Rollback();
+            SQLDisconnect(connection_);
+        }
+        SQLFreeHandle(SQL_HANDLE_DBC, connection_);
+        SQLFreeHandle(SQL_HANDLE_ENV, environment_);
+    }
+
+    OdbcEngine(const OdbcEngine &) = delete;
+    OdbcEngine &operator=(const OdbcEngine &) = delete;
+
+    void Connect(const std::string &connectionString)
+    {
+        std::u16string text = Utf16FromUtf8(connectionString);
+        if (!SQL_SUCCEEDED(SQLDriverConnectW(connection_, nullptr, WideText(text), SQL_NTS, nullptr, 0, nullptr,
+                                             SQL_DRIVER_NOPROMPT)))
+            throw ConnectFailure(connection_);
+        connected_ = true;
+        connectionString_ = connectionString;
+        quote_ = IdentifierQuote();
+    }
+
+    TableSchema ReadSchema(const std::string &table) override
+    {
+        TableSchema schema;
+        schema.name = TableNamed(table);
+        std::u16string name = Utf16FromUtf8(schema.name);
+        OdbcStatement columns(connection_);
+        columns.Check(SQLColumnsW(columns.Handle(), nullptr, 0, nullptr, 0, WideText(name), SQL_NTS, nullptr, 0));
+        for (const Row &column : columns.FetchAll()) {
+            // The table's name is a pattern here, where '_' stands for any character.
+            if (column[2].ToText() != schema.name)
+                continue;
+            schema.columns.push_back(column[3].ToText());
+            schema.kinds.push_back(KindOfSqlType(static_cast<int>(column[4].NumberValue()), column[5].ToText()));
+        }
+        schema.keyColumns = KeyColumns(schema);
+        return schema;
+    }
+
+    std::vector<Row> Select(const std::string &sql, const std::vector<Value> &values, const TableSchema &) override
+    {
+        OdbcStatement statement(connection_);
+        statement.Run(sql, values);
+        return statement.FetchAll();
+    }
+
+    std::int64_t Execute(const std::string &sql, const std::vector<Value> &values) override
+    {
+        OdbcStatement statement(connection_);
+        statement.Run(sql, values);
+        return statement.RowCount();
+    }
+
+    std::string QuoteIdentifier(const std::string &name) const override
+    {
+        return quote_.empty() ? name : quote_ + ReplaceAll(name, quote_, quote_ + quote_) + quote_;
+    }
+
+    void Begin() override { SetAutocommit(false); }
+
+    void Commit() override
+    {
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT)))
+            throw OdbcFailure(SQL_HANDLE_DBC, connection_);
+        SetAutocommit(true);
+    }
+
+    void Rollback() noexcept override
+    {
+        SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+        SQLSetConnectAttrW(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
+
+    // ODBC has no integrity check to ask for.
+    void CheckIntact() override {}
+
+    // No write is known to be harmless to every driver's file, so this asks no more than a
+    // transaction begun and undone.
+    void CheckWritable() override
+    {
+        Begin();
+        Rollback();
+    }
+
+    // The file is copied whole while no connection of this program holds it, then opened
+    // again as before.
+    void CopyTo(const std::string &path) override
+    {
+        if (!SQL_SUCCEEDED(SQLDisconnect(connection_)))
+            throw OdbcFailure(SQL_HANDLE_DBC, connection_);
+        connected_ = false;
+        std::error_code copyFailure;
+        std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), copyFailure);
+        std::optional<EngineError> reopenFailure;
+        try {
+            Connect(connectionString_);
+        } catch (const EngineError &failure) {
+            reopenFailure = failure;
+        }
+        if (copyFailure)
+            throw RunError(ErrNo::PathFileAccess, copyFailure.message());
+        if (reopenFailure)
+            throw RunError(ErrNo::PathFileAccess, "the data file did not open again: " + reopenFailure->Description());
+    }
+
+private:
+    void SetAutocommit(bool on)
+    {
+        const auto mode = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+        if (!SQL_SUCCEEDED(SQLSetConnectAttrW(connection_, SQL_ATTR_AUTOCOMMIT, mode, 0)))
+            throw OdbcFailure(SQL_HANDLE_DBC, connection_);
+    }
+
+    // The driver's quote for names; none when it has none.
+    std::string IdentifierQuote()
+    {
+        std::u16string quote(8, u'\0');
+        SQLSMALLINT bytes = 0;
+        if (!SQL_SUCCEEDED(SQLGetInfoW(connection_, SQL_IDENTIFIER_QUOTE_CHAR, WideText(quote),
+                                       static_cast<SQLSMALLINT>(quote.size() * sizeof(char16_t)), &bytes)))
+            throw OdbcFailure(SQL_HANDLE_DBC, connection_);
+        quote.resize(std::min(quote.size() - 1, static_cast<std::size_t>(bytes) / sizeof(char16_t)));
+        return Trimmed(Utf8FromUtf16(quote));
+    }
+
+    // The name of the table, as the file spells it, that the program names in any letter case.
+    std::string TableNamed(const std::string &table)
+    {
+        std::u16string type = u"TABLE";
+        OdbcStatement tables(connection_);
+        tables.Check(SQLTablesW(tables.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, WideText(type), SQL_NTS));
+        for (const Row &row : tables.FetchAll()) {
+            if (EqualsIgnoringCase(row[2].ToText(), table))
+                return row[2].ToText();
+        }
+        throw NoSuchTable(table);
+    }
+
+    // The primary key's columns. The Access driver cannot list a primary key; the best row
+    // identifier it gives in its place is the primary key's index.
+    std::vector<int> KeyColumns(const TableSchema &schema)
+    {
+        std::u16string name = Utf16FromUtf8(schema.name);
+        OdbcStatement keys(connection_);
+        std::size_t nameColumn = 3;
+        if (!SQL_SUCCEEDED(SQLPrimaryKeysW(keys.Handle(), nullptr, 0, nullptr, 0, WideText(name), SQL_NTS))) {
+            keys.Check(SQLSpecialColumnsW(keys.Handle(), SQL_BEST_ROWID, nullptr, 0, nullptr, 0, WideText(name),
+                                          SQL_NTS, SQL_SCOPE_CURROW, SQL_NULLABLE));
+            nameColumn = 1;
+        }
+        std::vector<int> columns;
+        for (const Row &key : keys.FetchAll()) {
+            const int column = schema.IndexOf(key[nameColumn].ToText());
+            // A key that names columns the table does not show cannot find a row.
+            if (column < 0)
+                return {};
+            columns.push_back(column);
+        }
+        return columns;
+    }
+
+    std::string path_;
+    SQLHENV environment_ = SQL_NULL_HENV;
+    SQLHDBC connection_ = SQL_NULL_HDBC;
+    bool connected_ = false;
+    std::string connectionString_;
+    std::string quote_;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> OpenOdbcEngine(const std::string &path, const OdbcDrivers &drivers)
+{
+    auto engine = std::make_unique<OdbcEngine>(path);
+    std::optional<EngineError> missing;
+    // The first driver that the driver manager can load is the one that answers.
+    for (const std::string &driver : drivers.drivers) {
+        try {
+            engine->Connect(drivers.ConnectionString(driver, path));
+            return engine;
+        } catch (const EngineError &failure) {
+            if (failure.Kind() != FailureKind::DriverMissing)
+                throw;
+            missing = failure;
+        }
+    }
+    if (missing)
+        throw *missing;
+    throw EngineError::FromOdbc(DriverNotLoaded, 0, "No ODBC driver is named for this data file.");
 }

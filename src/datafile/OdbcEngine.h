@@ -1,22 +1,12 @@
 #pragma once
 
-#include <QSqlError>
-#include <QString>
-#include <QStringList>
+#include "datafile/Engine.h"
+#include "datafile/OdbcDrivers.h"
 
-// How data files of one format are reached through ODBC: the driver names to try, in order,
-// the connection-string keyword that names the file, and what to call the driver in a message.
-struct OdbcEngine {
-    QStringList drivers;
-    QString fileKeyword;
-    QString title;
+#include <memory>
+#include <string>
 
-    // Reads Jet 3/4 and ACE files. The ACE driver comes with Office or the Access Database
-    // Engine; the older Jet-only one is all that 32-bit Windows itself brings.
-    static OdbcEngine microsoftAccess();
-
-    QString connectionString(const QString &driver, const QString &path) const;
-
-    // The driver manager found no such driver, or could not load it, so nothing reached the file.
-    static bool isDriverMissing(const QSqlError &error);
-};
+// The data file at path through ODBC, with the first of the drivers that the driver manager
+// can load. Throws EngineError: of kind DriverMissing when none of them could be loaded, else
+// the failure of the first driver that was there and did not open the file.
+std::unique_ptr<Engine> OpenOdbcEngine(const std::string &path, const OdbcDrivers &drivers);

@@ -1,179 +1,125 @@
 #include "datafile/Recordset.h"
 
-#include "datafile/SqlSupport.h"
+#include "datafile/ObjectClosed.h"
 #include "foundation/RunError.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "foundation/Text.h"
 
 namespace {
 
-RunError noCurrentRecord()
+RunError NoCurrentRecord()
 {
-    return RunError(ErrNo::NoCurrentRecord,
-                    QStringLiteral("Either BOF or EOF is True, or the current record has been "
-                                   "deleted. Requested operation requires a current record."));
+    return RunError(ErrNo::NoCurrentRecord, "Either BOF or EOF is True, or the current record has been "
+                                            "deleted. Requested operation requires a current record.");
 }
 
 // Names the item, so that a reader knows which column the data file lacks.
-RunError itemNotFound(const QString &item, const QString &table)
+RunError ItemNotFound(const std::string &item, const std::string &table)
 {
-    return RunError(ErrNo::ItemNotFound,
-                    QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                   "requested name or ordinal: %1 of table %2.").arg(item, table));
+    return RunError(ErrNo::ItemNotFound, "Item cannot be found in the collection corresponding to the "
+                                         "requested name or ordinal: " + item + " of table " + table + ".");
 }
 
-RunError conversionFailure()
+RunError ConversionFailure()
 {
-    return RunError(ErrNo::DataTypeConversion, QStringLiteral("Data type conversion error."));
+    return RunError(ErrNo::DataTypeConversion, "Data type conversion error.");
 }
 
 // The program hands dates over as month/day/year text or as dates.
-QVariant toDateValue(const QVariant &value)
+DateTime DateFrom(const Value &value)
 {
-    const int type = value.metaType().id();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime)
+    if (value.GetKind() == Value::Kind::Date)
+        return value.AsDate();
+    DateTime date;
+    if (!DateTime::Parse(value.ToText(), date))
+        throw ConversionFailure();
+    return date;
+}
+
+Value StoredNumber(const Value &value)
+{
+    if (value.GetKind() != Value::Kind::Text)
         return value;
-    const QString text = value.toString().trimmed();
-    for (const char *format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
-        const QDate date = QDate::fromString(text, QLatin1String(format));
-        if (date.isValid())
-            return date;
-    }
-    throw conversionFailure();
-}
-
-// SQLite has no date type: dates are kept as ISO text, the form its date functions read.
-QVariant toIsoText(const QVariant &date)
-{
-    if (date.metaType().id() == QMetaType::QDate)
-        return date.toDate().toString(Qt::ISODate);
-    const QDateTime moment = date.toDateTime();
-    return moment.time() == QTime(0, 0) ? moment.date().toString(Qt::ISODate)
-                                         : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// A moment at midnight, as engines with a date type hand back a date, is compared as that
-// day: an engine that keeps dates as text holds the day alone.
-QVariant comparable(const QVariant &original)
-{
-    if (original.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime moment = original.toDateTime();
-        if (moment.time() == QTime(0, 0))
-            return moment.date();
-    }
-    return original;
-}
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    double number = 0;
+    if (!ParseNumber(value.AsText(), number))
+        throw ConversionFailure();
+    return Value(number);
 }
 
 // Values as read and as assigned come in the engine's kinds and the program's: numbers are
-// compared as numbers, dates as days, anything else as text.
-bool sameValue(const QVariant &stored, const QVariant &assigned)
+// compared as numbers, dates as moments (a day is its midnight), anything else as text.
+bool SameValue(const Value &stored, const Value &assigned)
 {
-    if (stored.isNull() || assigned.isNull())
-        return stored.isNull() && assigned.isNull();
-    const QVariant left = comparable(stored);
-    const QVariant right = comparable(assigned);
-    if (isNumber(left) && isNumber(right)) {
+    if (stored.IsNull() || assigned.IsNull())
+        return stored.IsNull() && assigned.IsNull();
+    if (stored.IsNumber() && assigned.IsNumber()) {
         // A single-precision column holds the assigned double only to its own precision.
-        if (left.metaType().id() == QMetaType::Float || right.metaType().id() == QMetaType::Float)
-            return left.toFloat() == right.toFloat();
-        return left.toDouble() == right.toDouble();
+        if (stored.GetKind() == Value::Kind::Single || assigned.GetKind() == Value::Kind::Single)
+            return static_cast<float>(stored.NumberValue()) == static_cast<float>(assigned.NumberValue());
+        return stored.NumberValue() == assigned.NumberValue();
     }
-    if (left.metaType() == right.metaType())
-        return left == right;
-    return left.toString() == right.toString();
-}
-
-QVariant toStoredNumber(const QVariant &value)
-{
-    if (value.metaType().id() != QMetaType::QString)
-        return value;
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    if (!ok)
-        throw conversionFailure();
-    return number;
+    if (stored.GetKind() == assigned.GetKind())
+        return stored == assigned;
+    return stored.ToText() == assigned.ToText();
 }
 
 } // namespace
 
-Recordset::Recordset(std::shared_ptr<Connection> connection, TableSchema schema, QList<QVariantList> rows)
+Recordset::Recordset(std::shared_ptr<Connection> connection, TableSchema schema, std::vector<Row> rows)
     : connection_(std::move(connection)), schema_(std::move(schema)), rows_(std::move(rows))
 {
 }
 
 bool Recordset::Bof() const
 {
-    requireOpen();
-    return mode_ != EditMode::Adding && (rows_.isEmpty() || position_ < 0);
+    RequireOpen();
+    return mode_ != EditMode::Adding && (rows_.empty() || position_ < 0);
 }
 
 bool Recordset::Eof() const
 {
-    requireOpen();
-    return mode_ != EditMode::Adding && (rows_.isEmpty() || position_ >= rows_.size());
+    RequireOpen();
+    return mode_ != EditMode::Adding && (rows_.empty() || position_ >= static_cast<int>(rows_.size()));
 }
 
 void Recordset::MoveLast()
 {
-    requireOpen();
-    if (rows_.isEmpty())
-        throw noCurrentRecord();
-    discardEdit();
-    position_ = int(rows_.size()) - 1;
+    RequireOpen();
+    if (rows_.empty())
+        throw NoCurrentRecord();
+    DiscardEdit();
+    position_ = static_cast<int>(rows_.size()) - 1;
 }
 
-QVariant Recordset::Field(const QString &name) const
+Value Recordset::Field(const std::string &name) const
 {
-    return FieldAt(columnIndex(name));
+    return FieldAt(ColumnIndex(name));
 }
 
-QVariant Recordset::FieldAt(int position) const
+Value Recordset::FieldAt(int position) const
 {
-    requireCurrentRow();
-    if (position < 0 || position >= schema_.columns.size())
-        throw itemNotFound(QStringLiteral("field %1").arg(position), schema_.name);
+    RequireCurrentRow();
+    if (position < 0 || position >= FieldCount())
+        throw ItemNotFound("field " + std::to_string(position), schema_.name);
     if (mode_ != EditMode::None)
-        return edited_.at(position);
-    return rows_.at(position_).at(position);
+        return edited_[position];
+    return rows_[position_][position];
 }
 
 int Recordset::FieldCount() const
 {
-    requireOpen();
-    return int(schema_.columns.size());
+    RequireOpen();
+    return static_cast<int>(schema_.columns.size());
 }
 
-void Recordset::SetField(const QString &name, const QVariant &value)
+void Recordset::SetField(const std::string &name, const Value &value)
 {
-    const int column = columnIndex(name);
-    requireCurrentRow();
-    const QVariant stored = storedForm(column, value);
+    const int column = ColumnIndex(name);
+    RequireCurrentRow();
+    const Value stored = StoredForm(column, value);
     if (mode_ == EditMode::None) {
         mode_ = EditMode::Editing;
-        edited_ = rows_.at(position_);
-        assigned_ = QList<bool>(schema_.columns.size(), false);
+        edited_ = rows_[position_];
+        assigned_.assign(schema_.columns.size(), false);
     }
     edited_[column] = stored;
     assigned_[column] = true;
@@ -181,34 +127,33 @@ void Recordset::SetField(const QString &name, const QVariant &value)
 
 void Recordset::AddNew()
 {
-    requireOpen();
-    discardEdit();
+    RequireOpen();
+    DiscardEdit();
     mode_ = EditMode::Adding;
-    edited_ = QVariantList(schema_.columns.size());
-    assigned_ = QList<bool>(schema_.columns.size(), false);
+    edited_.assign(schema_.columns.size(), Value());
+    assigned_.assign(schema_.columns.size(), false);
 }
 
-void Recordset::Update()
+bool Recordset::Update()
 {
-    requireOpen();
+    RequireOpen();
     if (mode_ == EditMode::None) {
-        requireCurrentRow();
-        return;
+        RequireCurrentRow();
+        return false;
     }
-    const bool changes = mode_ == EditMode::Adding || editChangesRow();
+    const bool changes = mode_ == EditMode::Adding || EditChangesRow();
     if (mode_ == EditMode::Adding)
-        insertNewRow();
+        InsertNewRow();
     else
-        updateExistingRow();
-    mode_ = EditMode::None;
-    if (changes)
-        ++connection_->changedRows;
+        UpdateExistingRow();
+    DiscardEdit();
+    return changes;
 }
 
 void Recordset::Close()
 {
-    requireOpen();
-    discardEdit();
+    RequireOpen();
+    DiscardEdit();
     open_ = false;
 }
 
@@ -217,36 +162,37 @@ int Recordset::State() const
     return open_ ? StateOpen : StateClosed;
 }
 
-void Recordset::requireOpen() const
+void Recordset::RequireOpen() const
 {
     if (!open_)
-        throw objectClosed();
+        throw ObjectClosed();
 }
 
-void Recordset::requireCurrentRow() const
+void Recordset::RequireCurrentRow() const
 {
     if (Bof() || Eof())
-        throw noCurrentRecord();
+        throw NoCurrentRecord();
 }
 
-int Recordset::columnIndex(const QString &name) const
+int Recordset::ColumnIndex(const std::string &name) const
 {
-    requireOpen();
-    const int index = schema_.indexOf(name);
+    RequireOpen();
+    const int index = schema_.IndexOf(name);
     if (index < 0)
-        throw itemNotFound(QStringLiteral("column \"%1\"").arg(name), schema_.name);
+        throw ItemNotFound("column \"" + name + "\"", schema_.name);
     return index;
 }
 
-QVariant Recordset::storedForm(int column, const QVariant &value) const
+Value Recordset::StoredForm(int column, const Value &value) const
 {
-    if (value.isNull())
-        return QVariant();
-    switch (schema_.kinds.at(column)) {
+    if (value.IsNull())
+        return Value();
+    switch (schema_.kinds[column]) {
     case ColumnKind::Date:
-        return schema_.datesAsText ? toIsoText(toDateValue(value)) : toDateValue(value);
+        // An engine without a date type keeps dates as ISO text, the form its date functions read.
+        return schema_.datesAsText ? Value(DateFrom(value).IsoText()) : Value(DateFrom(value));
     case ColumnKind::Numeric:
-        return toStoredNumber(value);
+        return StoredNumber(value);
     case ColumnKind::Other:
     case ColumnKind::LongText:
         break;
@@ -254,7 +200,7 @@ QVariant Recordset::storedForm(int column, const QVariant &value) const
     return value;
 }
 
-void Recordset::discardEdit()
+void Recordset::DiscardEdit()
 {
     mode_ = EditMode::None;
     edited_.clear();
@@ -266,114 +212,100 @@ void Recordset::discardEdit()
 // compares poorly (single-precision numbers) are compared only where assigned. Without one,
 // every column must still hold the value it was read with. Long texts outside the key never
 // take part: Jet compares a Memo only partly or not at all.
-bool Recordset::locatesBy(int column) const
+bool Recordset::LocatesBy(int column) const
 {
-    if (schema_.keyColumns.contains(column))
+    if (schema_.IsKeyColumn(column))
         return true;
-    if (schema_.kinds.at(column) == ColumnKind::LongText)
+    if (schema_.kinds[column] == ColumnKind::LongText)
         return false;
-    return schema_.keyColumns.isEmpty() || assigned_.at(column);
+    return schema_.keyColumns.empty() || assigned_[column];
 }
 
 // A row written with the values it already holds is stored all the same, but is no change.
-bool Recordset::editChangesRow() const
+bool Recordset::EditChangesRow() const
 {
-    const QVariantList &original = rows_.at(position_);
-    for (int column = 0; column < assigned_.size(); ++column) {
-        if (assigned_.at(column) && !sameValue(original.at(column), edited_.at(column)))
+    const Row &original = rows_[position_];
+    for (std::size_t column = 0; column < assigned_.size(); ++column) {
+        if (assigned_[column] && !SameValue(original[column], edited_[column]))
             return true;
     }
     return false;
 }
 
-void Recordset::updateExistingRow()
+void Recordset::UpdateExistingRow()
 {
-    QSqlDatabase db = openDatabase(connection_->name);
-    QSqlDriver *driver = db.driver();
-    auto quoted = [&](int column) {
-        return driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName);
-    };
-
-    // The row is found again by the values it had when read (see locatesBy), so a row that
+    Engine &engine = OpenEngine();
+    // The row is found again by the values it had when read (see LocatesBy), so a row that
     // someone else changed or removed meanwhile, or that has a twin, is not written.
-    const QVariantList &original = rows_.at(position_);
-    QStringList assignments;
-    QVariantList values;
-    for (int column = 0; column < assigned_.size(); ++column) {
-        if (assigned_.at(column)) {
-            assignments.append(quoted(column) + QStringLiteral(" = ?"));
-            values.append(edited_.at(column));
+    const Row &original = rows_[position_];
+    std::vector<std::string> assignments;
+    std::vector<Value> values;
+    for (std::size_t column = 0; column < assigned_.size(); ++column) {
+        if (assigned_[column]) {
+            assignments.push_back(engine.QuoteIdentifier(schema_.columns[column]) + " = ?");
+            values.push_back(edited_[column]);
         }
     }
-    QStringList conditions;
-    for (int column = 0; column < original.size(); ++column) {
-        if (!locatesBy(column))
+    std::vector<std::string> conditions;
+    for (std::size_t column = 0; column < original.size(); ++column) {
+        if (!LocatesBy(static_cast<int>(column)))
             continue;
-        if (original.at(column).isNull()) {
-            conditions.append(quoted(column) + QStringLiteral(" IS NULL"));
+        if (original[column].IsNull()) {
+            conditions.push_back(engine.QuoteIdentifier(schema_.columns[column]) + " IS NULL");
         } else {
-            conditions.append(quoted(column) + QStringLiteral(" = ?"));
-            values.append(comparable(original.at(column)));
+            conditions.push_back(engine.QuoteIdentifier(schema_.columns[column]) + " = ?");
+            values.push_back(original[column]);
         }
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2")
-                      .arg(driver->escapeIdentifier(schema_.name, QSqlDriver::TableName),
-                           assignments.join(QStringLiteral(", ")));
+    std::string sql = "UPDATE " + engine.QuoteIdentifier(schema_.name) + " SET " + Join(assignments, ", ");
     // A table of nothing but long texts has no column to find a row by: only a lone row is found.
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!conditions.empty())
+        sql += " WHERE " + Join(conditions, " AND ");
 
     // A write of more or fewer rows than one is undone: by its own transaction, or inside the
     // data file's by whoever ends that one.
     const bool ownTransaction = !connection_->inTransaction;
-    if (ownTransaction && !db.transaction())
-        throw engineFailure(db.lastError());
-    const auto undo = [&] {
+    if (ownTransaction)
+        engine.Begin();
+    try {
+        if (engine.Execute(sql, values) != 1)
+            throw RunError(ErrNo::RowNotLocated, "Row cannot be located for updating. Some values may have "
+                                                 "been changed since it was last read.");
         if (ownTransaction)
-            db.rollback();
-    };
-    QSqlQuery query(db);
-    if (!execBound(query, sql, values)) {
-        const QSqlError error = query.lastError();
-        undo();
-        throw engineFailure(error);
-    }
-    if (query.numRowsAffected() != 1) {
-        undo();
-        throw RunError(ErrNo::RowNotLocated,
-                       QStringLiteral("Row cannot be located for updating. Some values may have "
-                                      "been changed since it was last read."));
-    }
-    if (ownTransaction && !db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        throw engineFailure(error);
+            engine.Commit();
+    } catch (...) {
+        if (ownTransaction)
+            engine.Rollback();
+        throw;
     }
     rows_[position_] = edited_;
 }
 
-void Recordset::insertNewRow()
+void Recordset::InsertNewRow()
 {
-    QSqlDatabase db = openDatabase(connection_->name);
-    QSqlDriver *driver = db.driver();
-    QStringList columns;
-    QStringList marks;
-    QVariantList values;
-    for (int column = 0; column < assigned_.size(); ++column) {
-        if (assigned_.at(column)) {
-            columns.append(driver->escapeIdentifier(schema_.columns.at(column), QSqlDriver::FieldName));
-            marks.append(QStringLiteral("?"));
-            values.append(edited_.at(column));
+    Engine &engine = OpenEngine();
+    std::vector<std::string> columns;
+    std::vector<std::string> marks;
+    std::vector<Value> values;
+    for (std::size_t column = 0; column < assigned_.size(); ++column) {
+        if (assigned_[column]) {
+            columns.push_back(engine.QuoteIdentifier(schema_.columns[column]));
+            marks.push_back("?");
+            values.push_back(edited_[column]);
         }
     }
-    const QString table = driver->escapeIdentifier(schema_.name, QSqlDriver::TableName);
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    QSqlQuery query(db);
-    if (!execBound(query, sql, values))
-        throw engineFailure(query.lastError());
-    rows_.append(edited_);
-    position_ = int(rows_.size()) - 1;
+    const std::string table = engine.QuoteIdentifier(schema_.name);
+    const std::string sql = columns.empty()
+        ? "INSERT INTO " + table + " DEFAULT VALUES"
+        : "INSERT INTO " + table + " (" + Join(columns, ", ") + ") VALUES (" + Join(marks, ", ") + ")";
+    engine.Execute(sql, values);
+    rows_.push_back(edited_);
+    position_ = static_cast<int>(rows_.size()) - 1;
+}
+
+Engine &Recordset::OpenEngine() const
+{
+    if (!connection_->engine)
+        throw ObjectClosed();
+    return *connection_->engine;
 }

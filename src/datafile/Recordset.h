@@ -1,13 +1,20 @@
 #pragma once
 
-#include "datafile/Connection.h"
+#include "datafile/Engine.h"
+#include "datafile/EngineError.h"
 #include "datafile/TableSchema.h"
+#include "foundation/Value.h"
 
-#include <QList>
-#include <QString>
-#include <QVariant>
-#include <QVariantList>
 #include <memory>
+#include <string>
+#include <vector>
+
+// The one engine of an open data file, shared with the recordsets it hands out so that their
+// writes know whether they belong to a transaction the data file has begun.
+struct Connection {
+    std::unique_ptr<Engine> engine; // none while the data file is closed
+    bool inTransaction = false;
+};
 
 // The rows of one SELECT over one table, positioned on the first row. Fields are read and
 // assigned by name (any letter case) or read by position; assignments reach the data file
@@ -18,43 +25,47 @@ public:
     static constexpr int StateClosed = 0;
     static constexpr int StateOpen = 1;
 
-    Recordset(std::shared_ptr<Connection> connection, TableSchema schema, QList<QVariantList> rows);
+    Recordset(std::shared_ptr<Connection> connection, TableSchema schema, std::vector<Row> rows);
 
     // No current row before the first one / after the last one (both on an empty result).
     bool Bof() const;
     bool Eof() const;
     void MoveLast();
 
-    QVariant Field(const QString &name) const;
-    QVariant FieldAt(int position) const;
+    Value Field(const std::string &name) const;
+    Value FieldAt(int position) const;
     int FieldCount() const;
     // The value keeps the kind it is handed over as; the column decides how it is stored.
-    void SetField(const QString &name, const QVariant &value);
+    void SetField(const std::string &name, const Value &value);
 
     void AddNew();
-    void Update();
+    // Stores the current row's assignments or the added row. True when the data file changed:
+    // a row was added, or a stored value differs from the one read (a row written with the
+    // values it already holds is stored all the same, but is no change).
+    bool Update();
     void Close();
     int State() const;
 
 private:
     enum class EditMode { None, Editing, Adding };
 
-    void requireOpen() const;
-    void requireCurrentRow() const;
-    int columnIndex(const QString &name) const;
-    QVariant storedForm(int column, const QVariant &value) const;
-    void discardEdit();
-    bool locatesBy(int column) const;
-    bool editChangesRow() const;
-    void updateExistingRow();
-    void insertNewRow();
+    void RequireOpen() const;
+    void RequireCurrentRow() const;
+    int ColumnIndex(const std::string &name) const;
+    Value StoredForm(int column, const Value &value) const;
+    void DiscardEdit();
+    bool LocatesBy(int column) const;
+    bool EditChangesRow() const;
+    void UpdateExistingRow();
+    void InsertNewRow();
+    Engine &OpenEngine() const;
 
     std::shared_ptr<Connection> connection_;
     TableSchema schema_;
-    QList<QVariantList> rows_;
+    std::vector<Row> rows_;
     int position_ = 0;
     bool open_ = true;
     EditMode mode_ = EditMode::None;
-    QVariantList edited_;
-    QList<bool> assigned_;
+    Row edited_;
+    std::vector<bool> assigned_;
 };

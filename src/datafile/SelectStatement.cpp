@@ -1,31 +1,31 @@
 #include "datafile/SelectStatement.h"
 
 #include "foundation/RunError.h"
+#include "foundation/Text.h"
 
-#include <QRegularExpression>
+#include <regex>
 
-SelectStatement SelectStatement::parse(const QString &sql)
+SelectStatement SelectStatement::Parse(const std::string &sql)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"re(^select \* from (\S+?)(?: where (\w+) *= *(?:(-?\d+)|"(.*)"|'(.*)'))?$)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = form.match(sql);
-    if (!match.hasMatch())
-        throw RunError(ErrNo::SyntaxError,
-                       QStringLiteral("Statement not supported by the data file: %1").arg(sql));
+    // [\s\S]: any character, line breaks included, so a quoted name may hold one.
+    static const std::regex form(R"re(select \* from (\S+?)(?: where (\w+) *= *(?:(-?\d+)|"([\s\S]*)"|'([\s\S]*)'))?)re",
+                                 std::regex::ECMAScript | std::regex::icase);
+    std::smatch match;
+    if (!std::regex_match(sql, match, form))
+        throw RunError(ErrNo::SyntaxError, "Statement not supported by the data file: " + sql);
 
     SelectStatement statement;
-    statement.table = match.captured(1);
-    statement.filterColumn = match.captured(2);
-    if (match.capturedStart(3) >= 0) {
-        bool ok = false;
-        statement.filterValue = match.captured(3).toLongLong(&ok);
-        if (!ok)
-            throw RunError(ErrNo::Overflow, QStringLiteral("Overflow"));
-    } else if (match.capturedStart(4) >= 0) {
-        statement.filterValue = match.captured(4);
-    } else if (match.capturedStart(5) >= 0) {
-        statement.filterValue = match.captured(5);
+    statement.table = match.str(1);
+    statement.filterColumn = match.str(2);
+    if (match[3].matched) {
+        long long number = 0;
+        if (!ParseInteger(match.str(3), number))
+            throw RunError(ErrNo::Overflow, "Overflow");
+        statement.filterValue = Value(number);
+    } else if (match[4].matched) {
+        statement.filterValue = Value(match.str(4));
+    } else if (match[5].matched) {
+        statement.filterValue = Value(match.str(5));
     }
     return statement;
 }

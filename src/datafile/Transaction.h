@@ -3,7 +3,7 @@
 #include "datafile/DataFile.h"
 
 // A transaction of the data file for the length of a scope: what was written in it is undone
-// unless commit() stored it.
+// unless Commit() stored it.
 class Transaction {
 public:
     explicit Transaction(DataFile &file) : file_(file) { file_.BeginTrans(); }
@@ -15,7 +15,7 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    void commit()
+    void Commit()
     {
         file_.CommitTrans();
         committed_ = true;

@@ -1,6 +1,7 @@
 #include "edits/EditPrimitives.h"
 
 #include "datafile/CompendiumTables.h"
+#include "datafile/EngineError.h"
 #include "datafile/Recordset.h"
 #include "edits/EditSession.h"
 
@@ -8,35 +9,51 @@ using namespace CompendiumTables;
 
 namespace {
 
-// The failure trap every edit shares: report with the edit's place text, then give up.
-template <typename Body>
-TaxonLookup trapped(EditSession &session, const QString &place, Body body)
+// A file another program holds fails every later edit too: that ends the script, which
+// reports it once.
+bool EndsTheScript(const RunError &error)
 {
-    try {
-        return body();
-    } catch (const RunError &error) {
-        // A file another program holds fails every later edit too: that ends the script,
-        // which reports it once.
-        if (error.number() == ErrNo::Locked)
-            throw;
-        session.errors.report(error, place);
-        return TaxonLookup::failed();
-    }
+    const auto *engineError = dynamic_cast<const EngineError *>(&error);
+    return engineError != nullptr && engineError->Kind() == FailureKind::Locked;
 }
 
-// Sets the note of the note row with that ID to what compose makes of the present one.
-// The note row found, or not found when the taxon has no note row.
-template <typename Compose>
-TaxonLookup rewriteNote(EditSession &session, const QString &notesTable, TaxonID id, Compose compose)
+// The failure trap every edit shares: report with the edit's place text, then give up. What
+// the body already stored stays counted in the result it was building.
+template <typename Body>
+EditResult Trapped(EditSession &session, const std::string &place, Body body)
 {
-    auto notes = session.file().OpenQuery(selectById(notesTable, id));
-    if (notes->Eof())
-        return TaxonLookup::notFound();
-    const TaxonID found = toTaxonID(notes->Field(Id));
+    EditResult result;
+    try {
+        body(result);
+    } catch (const RunError &error) {
+        if (EndsTheScript(error))
+            throw;
+        session.errors.Report(error, place);
+        result.taxon = TaxonLookup::Failed();
+        result.failure = error;
+    }
+    return result;
+}
+
+// Sets the note of the note row with that ID to what compose makes of the present one, and
+// puts what the write did into the result. The note row found, or not found when the taxon
+// has no note row.
+template <typename Compose>
+TaxonLookup RewriteNote(EditSession &session, const std::string &notesTable, TaxonID id, EditResult &result,
+                        Compose compose)
+{
+    auto notes = session.File().OpenQuery(SelectById(notesTable, id));
+    if (notes->Eof()) {
+        result.note = NoteOutcome::NoNoteRow;
+        return TaxonLookup::NotFound();
+    }
+    const TaxonID found = ToTaxonID(notes->Field(Id));
     notes->SetField(NoteComment, compose(notes->Field(NoteComment)));
-    notes->Update();
+    const bool changed = notes->Update();
+    result.rowsChanged += changed ? 1 : 0;
+    result.note = changed ? NoteOutcome::Written : NoteOutcome::Unchanged;
     notes->Close();
-    return TaxonLookup::found(found);
+    return TaxonLookup::Found(found);
 }
 
 } // namespace
@@ -48,50 +65,47 @@ void CloseRecordset(std::unique_ptr<Recordset> &recordset)
     recordset.reset();
 }
 
-TaxonLookup FindTaxon(EditSession &session, const QString &name, const QString &taxaTable)
+EditResult FindTaxon(EditSession &session, const std::string &name, const std::string &taxaTable)
 {
-    return trapped(session, QStringLiteral("Error finding taxon ") + name, [&] {
-        TaxonLookup taxon = TaxonLookup::notFound();
-        auto taxa = session.file().OpenQuery(selectByName(taxaTable, name));
+    return Trapped(session, "Error finding taxon " + name, [&](EditResult &result) {
+        auto taxa = session.File().OpenQuery(SelectByName(taxaTable, name));
         if (!taxa->Eof()) {
-            taxon = TaxonLookup::found(toTaxonID(taxa->Field(Id)));
+            result.taxon = TaxonLookup::Found(ToTaxonID(taxa->Field(Id)));
             taxa->Close();
         }
-        return taxon;
     });
 }
 
-TaxonLookup RenameTaxon(EditSession &session, const QString &oldName, const QString &newName,
-                        const QString &taxaTable, bool addDesignation)
+EditResult RenameTaxon(EditSession &session, const std::string &oldName, const std::string &newName,
+                       const std::string &taxaTable, bool addDesignation)
 {
-    const QString place = QStringLiteral("Error changing taxon ") + oldName + QStringLiteral(" to ") + newName;
-    return trapped(session, place, [&] {
-        TaxonLookup taxon = TaxonLookup::notFound();
-        auto taxa = session.file().OpenQuery(selectByName(taxaTable, oldName));
-        if (!taxa->Eof()) {
-            taxon = TaxonLookup::found(toTaxonID(taxa->Field(Id)));
-            taxa->SetField(TaxonNameAssigned, newName);
-            taxa->Update();
-            taxa->Close();
-        }
+    const std::string place = "Error changing taxon " + oldName + " to " + newName;
+    return Trapped(session, place, [&](EditResult &result) {
+        auto taxa = session.File().OpenQuery(SelectByName(taxaTable, oldName));
+        if (taxa->Eof())
+            return;
+        const TaxonID id = ToTaxonID(taxa->Field(Id));
+        taxa->SetField(TaxonNameAssigned, newName);
+        result.rowsChanged += taxa->Update() ? 1 : 0;
+        taxa->Close();
+        result.taxon = TaxonLookup::Found(id);
         // The new name is stored before the note is touched, so a failure below keeps it.
-        if (addDesignation && taxon.isFound()) {
-            rewriteNote(session, notesTableOf(taxaTable), taxon.id, [&](const QVariant &present) {
+        if (addDesignation) {
+            RewriteNote(session, NotesTableOf(taxaTable), id, result, [&](const Value &present) {
                 // An empty (Null) note still gets the sentence rather than losing it.
-                return QStringLiteral("Previously designated as ") + oldName + QStringLiteral(". ") + present.toString();
+                return "Previously designated as " + oldName + ". " + present.ToText();
             });
         }
-        return taxon;
     });
 }
 
-TaxonLookup ReplaceTaxonNote(EditSession &session, const TaxonLookup &taxon, const QString &note,
-                             const QString &notesTable)
+EditResult ReplaceTaxonNote(EditSession &session, const TaxonLookup &taxon, const std::string &note,
+                            const std::string &notesTable)
 {
     // A note goes only to the taxon its step names: never after a missing or failed lookup.
-    if (!taxon.isFound())
-        return TaxonLookup::notFound();
-    return trapped(session, QStringLiteral("Error changing taxon note to ") + note, [&] {
-        return rewriteNote(session, notesTable, taxon.id, [&](const QVariant &) { return note; });
+    if (!taxon.IsFound())
+        return EditResult{};
+    return Trapped(session, "Error changing taxon note to " + note, [&](EditResult &result) {
+        result.taxon = RewriteNote(session, notesTable, taxon.id, result, [&](const Value &) { return note; });
     });
 }

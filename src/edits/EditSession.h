@@ -12,11 +12,10 @@ struct EditSession {
     FailureReport &errors;
     StatusDisplay &display;
 
-    DataFile &file() const
+    DataFile &File() const
     {
         if (dataFile == nullptr)
-            throw RunError(ErrNo::ObjectNotSet,
-                           QStringLiteral("Object variable or With block variable not set"));
+            throw RunError(ErrNo::ObjectNotSet, "Object variable or With block variable not set");
         return *dataFile;
     }
 };

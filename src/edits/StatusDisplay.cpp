@@ -2,8 +2,8 @@
 
 #include "foundation/RunError.h"
 
-void requireProgressValue(qint16 value)
+void RequireProgressValue(std::int16_t value)
 {
     if (value < 0 || value > 100)
-        throw invalidPropertyValue();
+        throw InvalidPropertyValue();
 }

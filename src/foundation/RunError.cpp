@@ -1,7 +1,12 @@
 #include "foundation/RunError.h"
 
-RunError::RunError(qint32 number, QString description)
+RunError::RunError(std::int32_t number, std::string description)
     : number_(number), description_(std::move(description)),
-      what_(QStringLiteral("Error %1: %2").arg(number_).arg(description_).toUtf8())
+      what_("Error " + std::to_string(number_) + ": " + description_)
 {
+}
+
+RunError InvalidPropertyValue()
+{
+    return RunError(ErrNo::InvalidPropertyValue, "Invalid property value");
 }

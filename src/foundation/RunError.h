@@ -1,52 +1,49 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <cstdint>
 #include <exception>
+#include <string>
 
 // A run-time failure with the number and description that the error report shows.
 // Numbers follow the platform's components where they have one for the same failure.
 class RunError : public std::exception {
 public:
-    RunError(qint32 number, QString description);
+    RunError(std::int32_t number, std::string description);
 
-    qint32 number() const { return number_; }
-    const QString &description() const { return description_; }
-    const char *what() const noexcept override { return what_.constData(); }
+    std::int32_t Number() const { return number_; }
+    const std::string &Description() const { return description_; }
+    const char *what() const noexcept override { return what_.c_str(); }
 
 private:
-    qint32 number_;
-    QString description_;
-    QByteArray what_;
+    std::int32_t number_;
+    std::string description_;
+    std::string what_;
 };
 
 namespace ErrNo {
-inline constexpr qint32 Overflow = 6;
-inline constexpr qint32 TypeMismatch = 13;
-inline constexpr qint32 ObjectNotSet = 91;
-inline constexpr qint32 InvalidUseOfNull = 94;
-inline constexpr qint32 NoCurrentRecord = 3021;
-inline constexpr qint32 ItemNotFound = 3265;
-inline constexpr qint32 DataTypeConversion = 3421;
-inline constexpr qint32 ObjectClosed = 3704;
-inline constexpr qint32 FileNotFound = 53;
-inline constexpr qint32 PathFileAccess = 75;   // "Path/File access error"
-inline constexpr qint32 InvalidPropertyValue = 380;
+inline constexpr std::int32_t Overflow = 6;
+inline constexpr std::int32_t TypeMismatch = 13;
+inline constexpr std::int32_t ObjectNotSet = 91;
+inline constexpr std::int32_t InvalidUseOfNull = 94;
+inline constexpr std::int32_t NoCurrentRecord = 3021;
+inline constexpr std::int32_t ItemNotFound = 3265;
+inline constexpr std::int32_t DataTypeConversion = 3421;
+inline constexpr std::int32_t ObjectClosed = 3704;
+inline constexpr std::int32_t FileNotFound = 53;
+inline constexpr std::int32_t PathFileAccess = 75;   // "Path/File access error"
+inline constexpr std::int32_t InvalidPropertyValue = 380;
 // The data file as a whole, in the database engine's numbers for the same conditions.
-inline constexpr qint32 ReadOnly = 3027;        // "Cannot update. Database or object is read-only."
-inline constexpr qint32 FileInUse = 3045;       // "Could not use file; file already in use."
-inline constexpr qint32 DataFileDamaged = 3049; // "...the file may be corrupt."
-inline constexpr qint32 Locked = 3218;          // "Could not update; currently locked."
+inline constexpr std::int32_t ReadOnly = 3027;        // "Cannot update. Database or object is read-only."
+inline constexpr std::int32_t FileInUse = 3045;       // "Could not use file; file already in use."
+inline constexpr std::int32_t DataFileDamaged = 3049; // "...the file may be corrupt."
+inline constexpr std::int32_t Locked = 3218;          // "Could not update; currently locked."
 // The data-access layer's own codes, shown as negative numbers like HRESULTs.
-inline constexpr qint32 EngineFailure = qint32(0x80004005);   // E_FAIL, with the engine's message
-inline constexpr qint32 SyntaxError = qint32(0x80040E14);     // statement not understood
-inline constexpr qint32 NoValueGiven = qint32(0x80040E10);    // unknown column in a filter
-inline constexpr qint32 NoSuchTable = qint32(0x80040E37);     // table or query not found
-inline constexpr qint32 RowNotLocated = qint32(0x80040E38);   // row changed or gone since read
+inline constexpr std::int32_t EngineFailure = std::int32_t(0x80004005u);   // E_FAIL, with the engine's message
+inline constexpr std::int32_t SyntaxError = std::int32_t(0x80040E14u);     // statement not understood
+inline constexpr std::int32_t NoValueGiven = std::int32_t(0x80040E10u);    // unknown column in a filter
+inline constexpr std::int32_t NoSuchTable = std::int32_t(0x80040E37u);     // table or query not found
+inline constexpr std::int32_t RowNotLocated = std::int32_t(0x80040E38u);   // row changed or gone since read
 } // namespace ErrNo
 
 // A control was handed a value it cannot take.
-inline RunError invalidPropertyValue()
-{
-    return RunError(ErrNo::InvalidPropertyValue, QStringLiteral("Invalid property value"));
-}
+RunError InvalidPropertyValue();

@@ -1,6 +1,5 @@
 #include "patch0613/ApplyPatch.h"
 
-#include "datafile/ChangeCount.h"
 #include "datafile/CompendiumTables.h"
 #include "datafile/Recordset.h"
 #include "datafile/Transaction.h"
@@ -10,157 +9,149 @@
 #include "patch0613/PatchContent.h"
 #include "patch0613/PatchLog.h"
 
-#include <QString>
+#include <cstring>
 
 using namespace Patch0613;
 
 namespace {
 
-constexpr qint16 StartProgress = 10;
-constexpr qint16 ProgressAfterProbabilityEdit = 25;
+constexpr std::int16_t StartProgress = 10;
+constexpr std::int16_t ProgressAfterProbabilityEdit = 25;
 
-QVariant handedOver(const FieldValue &value)
+Value HandedOver(const FieldValue &value)
 {
     switch (value.kind) {
     case ValueKind::Text:
-        return QString::fromUtf8(value.text);
+        return Value(value.text);
     case ValueKind::Integer16:
-        return QVariant::fromValue(static_cast<qint16>(value.number));
+        return Value(static_cast<int>(static_cast<std::int16_t>(value.number)));
     case ValueKind::Double:
         break;
     }
-    return value.number;
+    return Value(value.number);
 }
 
-void ApplyProbabilityEdit(DataFile &file, std::unique_ptr<Recordset> &handle, PatchLog &log)
+// The script as it runs: the data file, where outcomes are told, and the report they go into.
+class ScriptRun {
+public:
+    ScriptRun(EditSession &session, PatchLog &log, PatchReport &report)
+        : session_(session), log_(log), report_(report)
+    {
+    }
+
+    void ApplyProbabilityEdit();
+    void StampPanel(const char *panelCode);
+    StepOutcome RunWholeEditStep(const EditStep &step);
+
+private:
+    void RunEditStep(StepOutcome &outcome);
+
+    EditSession &session_;
+    PatchLog &log_;
+    PatchReport &report_;
+};
+
+void ScriptRun::ApplyProbabilityEdit()
 {
-    const ChangeCount changes(file);
-    handle = file.OpenQuery(QString::fromUtf8(ProbabilityEditSql));
+    // Whatever is assigned on the row and not yet stored is dropped when a failure ends it.
+    auto row = session_.File().OpenQuery(ProbabilityEditSql);
     for (const FieldValue &value : ProbabilityEditValues)
-        handle->SetField(QString::fromUtf8(value.column), handedOver(value));
-    handle->SetField(QString::fromUtf8(LikelihoodColumn), roundToSixDecimals(ComputeLikelihood(*handle)));
-    handle->Update();
-    CloseRecordset(handle);
-    log.probabilitiesStored(changes.counted() > 0);
+        row->SetField(value.column, HandedOver(value));
+    row->SetField(LikelihoodColumn, RoundToSixDecimals(ComputeLikelihood(*row)));
+    const bool changed = row->Update();
+    CloseRecordset(row);
+    report_.probabilitiesChanged = changed;
+    log_.ProbabilitiesStored(changed);
 }
 
-void StampPanel(DataFile &file, std::unique_ptr<Recordset> &handle, const char *panelCode, PatchLog &log)
+void ScriptRun::StampPanel(const char *panelCode)
 {
     for (const PanelStamp &stamp : PanelStamps) {
-        if (qstrcmp(stamp.panelCode, panelCode) != 0)
+        if (std::strcmp(stamp.panelCode, panelCode) != 0)
             continue;
-        const ChangeCount changes(file);
-        handle = file.OpenQuery(QString::fromUtf8(stamp.selectSql));
-        handle->SetField(CompendiumTables::PanelLastUpdated, QString::fromUtf8(stamp.lastUpdated));
-        handle->SetField(CompendiumTables::PanelDBVersion, QString::fromUtf8(stamp.dbVersion));
-        handle->Update();
-        CloseRecordset(handle);
-        log.panelStamped(stamp, changes.counted() > 0);
+        auto panel = session_.File().OpenQuery(stamp.selectSql);
+        panel->SetField(CompendiumTables::PanelLastUpdated, stamp.lastUpdated);
+        panel->SetField(CompendiumTables::PanelDBVersion, stamp.dbVersion);
+        const StampOutcome outcome{&stamp, panel->Update()};
+        CloseRecordset(panel);
+        report_.stamps.push_back(outcome);
+        log_.PanelStamped(outcome);
     }
 }
 
-// One step's calls; every result lands in the script's one taxon lookup. Each call is logged
-// with what it changed; a failed call ends the step's records.
-TaxonLookup RunEditStep(EditSession &stepSession, const FailureCapture &failure, const EditStep &step, PatchLog &log)
+// The step's calls: the rename or the lookup by name, then the step's own note for the taxon
+// that call found.
+void ScriptRun::RunEditStep(StepOutcome &outcome)
 {
-    const DataFile &file = stepSession.file();
-    const QString taxaTable = QString::fromUtf8(step.taxaTable);
-    const QString name = QString::fromUtf8(step.name);
-
-    const ChangeCount lookupChanges(file);
-    const TaxonLookup taxon = step.newName
-        ? RenameTaxon(stepSession, name, QString::fromUtf8(step.newName), taxaTable,
-                      step.form == StepForm::RenameWithDesignation)
-        : FindTaxon(stepSession, name, taxaTable);
-    switch (taxon.outcome) {
-    case TaxonLookup::Outcome::Failed:
-        log.stepFailed(step, *failure.first());
-        break;
-    case TaxonLookup::Outcome::NotFound:
-        log.taxonNotFound(step);
-        break;
-    case TaxonLookup::Outcome::Found:
-        log.taxonFound(step, taxon.id);
-        // The designation is the rename's second row: the taxon's note.
-        if (step.form == StepForm::RenameWithDesignation) {
-            if (lookupChanges.counted() > 1)
-                log.noteStored(step, taxon.id, true);
-            else
-                log.noteNotFound(step, taxon.id);
-        }
-        break;
-    }
-    if (step.note == nullptr)
-        return taxon;
-
-    const ChangeCount noteChanges(file);
-    const TaxonLookup note = ReplaceTaxonNote(stepSession, taxon, QString::fromUtf8(step.note),
-                                              QString::fromUtf8(step.notesTable));
-    if (note.outcome == TaxonLookup::Outcome::Failed)
-        log.stepFailed(step, *failure.first());
-    else if (note.isFound())
-        log.noteStored(step, note.id, noteChanges.counted() > 0);
-    else if (taxon.isFound())
-        log.noteNotFound(step, taxon.id);
-    return note;
+    const EditStep &step = *outcome.step;
+    outcome.lookup = step.newName != nullptr
+        ? RenameTaxon(session_, step.name, step.newName, step.taxaTable, step.form == StepForm::RenameWithDesignation)
+        : FindTaxon(session_, step.name, step.taxaTable);
+    if (step.note != nullptr)
+        outcome.note = ReplaceTaxonNote(session_, outcome.lookup.taxon, step.note, step.notesTable);
 }
 
 // A step's writes are stored together or not at all: when one of its calls fails, what the
 // calls before it wrote is undone. Beginning and storing the step are the script's own work,
-// so a file another program holds ends the script there, after one report.
-TaxonLookup RunWholeEditStep(EditSession &session, const EditStep &step, PatchLog &log)
+// so a file another program holds ends the script there, with the step undone and not told.
+StepOutcome ScriptRun::RunWholeEditStep(const EditStep &step)
 {
-    Transaction transaction(session.file());
-    FailureCapture failure(session.errors);
-    EditSession stepSession{session.dataFile, failure, session.display};
-    const TaxonLookup result = RunEditStep(stepSession, failure, step, log);
-    if (failure.first())
-        log.stepUndone(step);
-    else
-        transaction.commit();
-    return result;
+    StepOutcome outcome;
+    outcome.step = &step;
+    {
+        Transaction transaction(session_.File());
+        RunEditStep(outcome);
+        outcome.undone = outcome.Failure() != nullptr;
+        if (!outcome.undone)
+            transaction.Commit();
+    }
+    report_.steps.push_back(outcome);
+    log_.StepDone(outcome);
+    return outcome;
 }
 
 } // namespace
 
-void ApplyPatch(EditSession &session, PatchLog &log)
+PatchReport ApplyPatch(EditSession &session, PatchLog &log)
 {
+    PatchReport report;
+    ScriptRun run(session, log, report);
     session.display.SetProgress(StartProgress);
-    std::unique_ptr<Recordset> handle;
     try {
-        DataFile &file = session.file();
-        ApplyProbabilityEdit(file, handle, log);
-        qint16 progress = ProgressAfterProbabilityEdit;
+        run.ApplyProbabilityEdit();
+        std::int16_t progress = ProgressAfterProbabilityEdit;
         session.display.SetProgress(progress);
-        StampPanel(file, handle, PanelStamps.front().panelCode, log);
+        run.StampPanel(PanelStamps.front().panelCode);
 
-        TaxonLookup taxon = TaxonLookup::notFound();
         for (const EditGroup &group : EditGroups) {
-            qint16 edited = 0;
+            std::int16_t edited = 0;
             bool presenceCheck = false;
+            bool absent = false;
             for (const EditStep &step : EditSteps) {
                 if (step.group != group.number)
                     continue;
-                taxon = RunWholeEditStep(session, step, log);
+                const StepOutcome outcome = run.RunWholeEditStep(step);
                 presenceCheck = step.form == StepForm::PresenceCheck;
-                if (!presenceCheck)
+                if (presenceCheck)
+                    absent = outcome.lookup.taxon.outcome == TaxonLookup::Outcome::NotFound;
+                else
                     ++edited;
             }
             if (presenceCheck) {
                 // Only a taxon known to be absent stamps the panel; a failed lookup does not.
-                if (taxon.outcome == TaxonLookup::Outcome::NotFound)
-                    StampPanel(file, handle, group.panelCode, log);
+                if (absent)
+                    run.StampPanel(group.panelCode);
                 continue;
             }
-            progress = static_cast<qint16>(progress + edited);
+            progress = static_cast<std::int16_t>(progress + edited);
             session.display.SetProgress(progress);
             if (group.stampAfter)
-                StampPanel(file, handle, group.panelCode, log);
+                run.StampPanel(group.panelCode);
         }
     } catch (const RunError &error) {
-        // Whatever was assigned on the open row and not yet stored is dropped.
-        handle.reset();
-        session.errors.report(error, QStringLiteral("Patch Failed to update ORVA Quanta QD Database"));
-        log.scriptFailed(error);
+        session.errors.Report(error, "Patch Failed to update ORVA Quanta QD Database");
+        report.scriptFailure = error;
+        log.ScriptFailed(error);
     }
+    return report;
 }

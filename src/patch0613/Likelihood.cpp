@@ -1,18 +1,60 @@
 #include "patch0613/Likelihood.h"
 
 #include "datafile/Recordset.h"
-#include "foundation/ValueConversion.h"
+#include "foundation/Text.h"
 #include "patch0613/PatchContent.h"
 
-#include <QLocale>
+#include <array>
+#include <charconv>
 
 using namespace Patch0613;
+
+namespace {
+
+// Every double's exact decimal expansion ends within this many decimals.
+constexpr int ExactDecimals = 1100;
+constexpr std::size_t KeptDecimals = 6;
+
+// The value to six decimals, from its exact expansion: a remainder of one half or more
+// rounds the last kept digit up, away from zero. This is how the stored form has always
+// been made; an exact half (0.0078125) goes up, where printf-style rounding goes to even.
+std::string SixDecimalText(double value)
+{
+    std::array<char, 1500> buffer;
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, ExactDecimals);
+    const std::string exact(buffer.data(), written.ptr);
+    const std::size_t point = exact.find('.');
+    if (point == std::string::npos)
+        return exact; // not a finite number
+    std::string kept = exact.substr(0, point + 1 + KeptDecimals);
+    if (exact[point + 1 + KeptDecimals] < '5')
+        return kept;
+    std::size_t digit = kept.size();
+    while (digit > 0) {
+        char &c = kept[--digit];
+        if (c == '.')
+            continue;
+        if (c == '-')
+            break;
+        if (c != '9') {
+            ++c;
+            return kept;
+        }
+        c = '0';
+    }
+    // Every digit was a 9: the carry makes a new leading digit.
+    kept.insert(kept[0] == '-' ? 1 : 0, "1");
+    return kept;
+}
+
+} // namespace
 
 double ComputeLikelihood(const Recordset &taxon)
 {
     double likelihood = 1.0;
     for (std::size_t i = FirstTestValue; i < FirstTestValue + TestValueCount; ++i) {
-        const double percent = numberFrom(taxon.Field(QString::fromUtf8(ProbabilityEditValues.at(i).column)));
+        const double percent = NumberFrom(taxon.Field(ProbabilityEditValues.at(i).column));
         if (percent > 50)
             likelihood = (likelihood * percent) / 100;
         else
@@ -21,8 +63,9 @@ double ComputeLikelihood(const Recordset &taxon)
     return likelihood;
 }
 
-double roundToSixDecimals(double value)
+double RoundToSixDecimals(double value)
 {
-    const QLocale c = QLocale::c();
-    return c.toDouble(c.toString(value, 'f', 6));
+    double rounded = value;
+    ParseNumber(SixDecimalText(value), rounded);
+    return rounded;
 }

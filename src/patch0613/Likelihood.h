@@ -9,4 +9,4 @@ class Recordset;
 double ComputeLikelihood(const Recordset &taxon);
 
 // Rounded to six decimals the way "0.######" renders it, whatever the user's locale.
-double roundToSixDecimals(double value);
+double RoundToSixDecimals(double value);

@@ -2,24 +2,25 @@
 
 #include "patch0613/PatchContent.h"
 #include "shell/ConsoleOutput.h"
+#include "shell/RunOutcome.h"
 
 using namespace Patch0613;
 
 namespace {
 
-QString changeWord(bool changed)
+std::string ChangeWord(bool changed)
 {
-    return changed ? QStringLiteral("changed") : QStringLiteral("unchanged");
+    return changed ? "changed" : "unchanged";
 }
 
-QString failureText(const RunError &error)
+std::string FailureText(const RunError &error)
 {
-    return QStringLiteral("failed Error %1 %2").arg(error.number()).arg(quoted(error.description()));
+    return "failed Error " + std::to_string(error.Number()) + " " + Quoted(error.Description());
 }
 
-bool isRename(const EditStep &step)
+std::string IdText(TaxonID id)
 {
-    return step.newName != nullptr;
+    return "id " + std::to_string(id);
 }
 
 } // namespace
@@ -28,124 +29,121 @@ ConsoleLog::ConsoleLog(std::FILE *out) : out_(out)
 {
 }
 
-void ConsoleLog::record(const QString &word, const QString &text)
+void ConsoleLog::Record(const std::string &word, const std::string &text)
 {
-    writeLine(out_, word + QLatin1Char(' ') + text);
+    WriteLine(out_, word + " " + text);
 }
 
-void ConsoleLog::enterStep(const EditStep &step)
+void ConsoleLog::StepRecord(const EditStep &step, const std::string &text)
 {
-    if (step.number == currentStep_)
-        return;
-    currentStep_ = step.number;
-    beforeStep_ = counts_;
+    std::string panel = step.taxaTable; // "GKMBASE" -> "GKM"
+    panel.resize(panel.size() - 4);
+    Record("step", std::to_string(step.number) + " " + panel + " " + text);
 }
 
-void ConsoleLog::stepRecord(const EditStep &step, const QString &text)
+void ConsoleLog::ProbabilitiesStored(bool changed)
 {
-    const QString panel = QString::fromUtf8(step.taxaTable).chopped(4); // "GKMBASE" -> "GKM"
-    record(QStringLiteral("step"), QStringLiteral("%1 %2 %3").arg(step.number).arg(panel, text));
+    Record("probabilities", ChangeWord(changed) + " " + Quoted(ProbabilityEditSql));
 }
 
-void ConsoleLog::probabilitiesStored(bool changed)
+void ConsoleLog::PanelStamped(const StampOutcome &stamp)
 {
-    counts_.rowsChanged += changed ? 1 : 0;
-    record(QStringLiteral("probabilities"), changeWord(changed) + QLatin1Char(' ') + quoted(QString::fromUtf8(ProbabilityEditSql)));
+    Record("stamp", std::string(stamp.stamp->panelCode) + " " + ChangeWord(stamp.changed) + " "
+                        + Quoted(stamp.stamp->lastUpdated) + " " + Quoted(stamp.stamp->dbVersion));
 }
 
-void ConsoleLog::panelStamped(const PanelStamp &stamp, bool changed)
+void ConsoleLog::NoteRecord(const EditStep &step, const EditResult &result, TaxonID taxon)
 {
-    counts_.rowsChanged += changed ? 1 : 0;
-    record(QStringLiteral("stamp"), QStringLiteral("%1 %2 %3 %4")
-                                        .arg(QString::fromUtf8(stamp.panelCode), changeWord(changed),
-                                             quoted(QString::fromUtf8(stamp.lastUpdated)),
-                                             quoted(QString::fromUtf8(stamp.dbVersion))));
-}
-
-void ConsoleLog::taxonFound(const EditStep &step, TaxonID id)
-{
-    enterStep(step);
-    const QString name = quoted(QString::fromUtf8(step.name));
-    if (isRename(step)) {
-        ++counts_.renamed;
-        ++counts_.rowsChanged;
-        stepRecord(step, QStringLiteral("renamed %1 -> %2 id %3").arg(name, quoted(QString::fromUtf8(step.newName))).arg(id));
-    } else {
-        const QString word = step.form == StepForm::PresenceCheck ? QStringLiteral("present") : QStringLiteral("found");
-        stepRecord(step, QStringLiteral("%1 %2 id %3").arg(word, name).arg(id));
-    }
-}
-
-void ConsoleLog::taxonNotFound(const EditStep &step)
-{
-    enterStep(step);
-    const QString name = quoted(QString::fromUtf8(step.name));
-    if (step.form == StepForm::PresenceCheck) {
-        stepRecord(step, QStringLiteral("absent ") + name);
+    if (result.taxon.outcome == TaxonLookup::Outcome::Failed) {
+        if (result.failure)
+            StepRecord(step, FailureText(*result.failure));
         return;
     }
-    ++counts_.notFound;
-    stepRecord(step, QStringLiteral("not-found ") + name);
-}
-
-void ConsoleLog::noteStored(const EditStep &step, TaxonID id, bool changed)
-{
-    enterStep(step);
-    if (changed) {
-        ++counts_.notesWritten;
-        ++counts_.rowsChanged;
+    switch (result.note) {
+    case NoteOutcome::Untouched:
+        break;
+    case NoteOutcome::Written:
+        StepRecord(step, "note-written " + IdText(result.taxon.IsFound() ? result.taxon.id : taxon));
+        break;
+    case NoteOutcome::Unchanged:
+        StepRecord(step, "note-unchanged " + IdText(result.taxon.IsFound() ? result.taxon.id : taxon));
+        break;
+    case NoteOutcome::NoNoteRow:
+        StepRecord(step, "note-not-found " + IdText(taxon));
+        break;
     }
-    stepRecord(step, QStringLiteral("note-%1 id %2").arg(changed ? QStringLiteral("written") : changeWord(false)).arg(id));
 }
 
-void ConsoleLog::noteNotFound(const EditStep &step, TaxonID id)
+void ConsoleLog::StepDone(const StepOutcome &outcome)
 {
-    enterStep(step);
-    ++counts_.notFound;
-    stepRecord(step, QStringLiteral("note-not-found id %1").arg(id));
+    const EditStep &step = *outcome.step;
+    const TaxonLookup &taxon = outcome.lookup.taxon;
+    const bool presenceCheck = step.form == StepForm::PresenceCheck;
+    const std::string name = Quoted(step.name);
+    switch (taxon.outcome) {
+    case TaxonLookup::Outcome::Failed:
+        if (outcome.lookup.failure)
+            StepRecord(step, FailureText(*outcome.lookup.failure));
+        break;
+    case TaxonLookup::Outcome::NotFound:
+        StepRecord(step, (presenceCheck ? "absent " : "not-found ") + name);
+        break;
+    case TaxonLookup::Outcome::Found:
+        if (step.newName != nullptr)
+            StepRecord(step, "renamed " + name + " -> " + Quoted(step.newName) + " " + IdText(taxon.id));
+        else
+            StepRecord(step, (presenceCheck ? "present " : "found ") + name + " " + IdText(taxon.id));
+        // The designation is the rename's own note.
+        NoteRecord(step, outcome.lookup, taxon.id);
+        break;
+    }
+    if (step.note != nullptr)
+        NoteRecord(step, outcome.note, taxon.id);
+    if (outcome.undone)
+        StepRecord(step, "undone");
 }
 
-void ConsoleLog::stepFailed(const EditStep &step, const RunError &error)
+void ConsoleLog::ScriptFailed(const RunError &error)
 {
-    enterStep(step);
-    stepRecord(step, failureText(error));
+    Record("script", FailureText(error));
 }
 
-void ConsoleLog::stepUndone(const EditStep &step)
+void ConsoleLog::DataFileOpened(const std::string &path)
 {
-    enterStep(step);
-    counts_ = beforeStep_;
-    stepRecord(step, QStringLiteral("undone"));
+    Record("data-file", path);
 }
 
-void ConsoleLog::scriptFailed(const RunError &error)
+void ConsoleLog::BackupKept(const std::string &path)
 {
-    record(QStringLiteral("script"), failureText(error));
+    Record("backup", path);
 }
 
-void ConsoleLog::dataFileOpened(const QString &path)
+void ConsoleLog::HistorySkipped()
 {
-    record(QStringLiteral("data-file"), path);
+    Record("history", "skipped after a failure");
 }
 
-void ConsoleLog::historyStored(bool added)
+void ConsoleLog::HistoryWritten(const HistoryResult &result)
 {
-    counts_.rowsChanged += added ? 1 : 0;
-    record(QStringLiteral("history"), added ? QStringLiteral("added") : QStringLiteral("present"));
+    switch (result.outcome) {
+    case HistoryResult::Outcome::Added:
+        Record("history", "added");
+        break;
+    case HistoryResult::Outcome::Present:
+        Record("history", "present");
+        break;
+    case HistoryResult::Outcome::Failed:
+        if (result.failure)
+            Record("history", FailureText(*result.failure));
+        break;
+    }
 }
 
-void ConsoleLog::historyFailed(const RunError &error)
+void ConsoleLog::Summary(const RunOutcome &outcome, int failed, const std::string &verdict)
 {
-    record(QStringLiteral("history"), failureText(error));
-}
-
-void ConsoleLog::summary(int failed, const QString &outcome)
-{
-    record(QStringLiteral("summary"), QStringLiteral("renamed %1, notes written %2, not found %3, failed %4, rows changed %5: %6")
-                                          .arg(counts_.renamed)
-                                          .arg(counts_.notesWritten)
-                                          .arg(counts_.notFound)
-                                          .arg(failed)
-                                          .arg(counts_.rowsChanged)
-                                          .arg(outcome));
+    const PatchReport &report = outcome.report;
+    Record("summary", "renamed " + std::to_string(report.Renamed()) + ", notes written "
+                          + std::to_string(report.NotesWritten()) + ", not found " + std::to_string(report.NotFound())
+                          + ", failed " + std::to_string(failed) + ", rows changed "
+                          + std::to_string(outcome.RowsChanged()) + ": " + verdict);
 }

@@ -6,10 +6,9 @@ ConsoleMessageBox::ConsoleMessageBox(std::FILE *err) : err_(err)
 {
 }
 
-int ConsoleMessageBox::show(const QString &text, const QString &title, int style)
+int ConsoleMessageBox::Show(const std::string &text, const std::string &title, int style)
 {
     const bool question = style == MsgStyle::YesNo;
-    writeLine(err_, QStringLiteral("message %1 %2 answer %3")
-                        .arg(quoted(title), quoted(text), question ? QStringLiteral("No") : QStringLiteral("OK")));
+    WriteLine(err_, "message " + Quoted(title) + " " + Quoted(text) + " answer " + (question ? "No" : "OK"));
     return question ? MsgAnswer::No : MsgAnswer::Ok;
 }

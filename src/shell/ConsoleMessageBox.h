@@ -10,7 +10,7 @@
 class ConsoleMessageBox : public MessageBox {
 public:
     explicit ConsoleMessageBox(std::FILE *err = stderr);
-    int show(const QString &text, const QString &title, int style) override;
+    int Show(const std::string &text, const std::string &title, int style) override;
 
 private:
     std::FILE *err_;

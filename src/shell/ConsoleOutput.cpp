@@ -1,12 +1,14 @@
 #include "shell/ConsoleOutput.h"
 
+#include "foundation/Text.h"
+
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
-void protectStandardStreams()
+void ProtectStandardStreams()
 {
 #ifndef _WIN32
     std::signal(SIGPIPE, SIG_IGN);
@@ -17,21 +19,20 @@ void protectStandardStreams()
 #endif
 }
 
-void writeLine(std::FILE *stream, const QString &text)
+void WriteLine(std::FILE *stream, const std::string &text)
 {
     // Failures are left unchecked on purpose; clearerr keeps one from sticking to the stream.
-    std::fputs(text.toLocal8Bit().append('\n').constData(), stream);
+    std::fputs((text + "\n").c_str(), stream);
     std::fflush(stream);
     std::clearerr(stream);
 }
 
-QString quoted(const QString &text)
+std::string Quoted(const std::string &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    escaped.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    escaped.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    escaped.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    std::string escaped = ReplaceAll(text, "\\", "\\\\");
+    escaped = ReplaceAll(escaped, "\"", "\\\"");
+    escaped = ReplaceAll(escaped, "\r\n", "\\n");
+    escaped = ReplaceAll(escaped, "\r", "\\r");
+    escaped = ReplaceAll(escaped, "\n", "\\n");
+    return "\"" + escaped + "\"";
 }

@@ -1,66 +1,66 @@
 #include "shell/ConsoleView.h"
 
+#include "foundation/Text.h"
 #include "shell/ConsoleOutput.h"
-
-#include <QStringList>
 
 ConsoleView::ConsoleView(bool verbose, std::FILE *out) : verbose_(verbose), out_(out)
 {
 }
 
-void ConsoleView::writeLines(const QString &text)
+void ConsoleView::WriteLines(const std::string &text)
 {
     if (!verbose_)
         return;
-    for (const QString &line : text.split(QStringLiteral("\r\n")))
-        writeLine(out_, QStringLiteral("window ") + line);
+    for (const std::string &line : Split(text, "\r\n"))
+        WriteLine(out_, "window " + line);
 }
 
-void ConsoleView::SetStatusText(const QString &text)
+void ConsoleView::SetStatusText(const std::string &text)
 {
-    writeLines(QStringLiteral("Status: ") + text);
+    WriteLines("Status: " + text);
 }
 
-void ConsoleView::SetPathText(const QString &path)
+void ConsoleView::SetPathText(const std::string &path)
 {
-    writeLines(QStringLiteral("Database path: ") + path);
+    WriteLines("Database path: " + path);
 }
 
-void ConsoleView::SetBackupPath(const QString &path)
+void ConsoleView::SetBackupPath(const std::string &path)
 {
-    writeLines(QStringLiteral("Backup: ") + path);
+    WriteLines("Backup: " + path);
 }
 
-void ConsoleView::SetProgress(qint16 value)
+void ConsoleView::SetProgress(std::int16_t value)
 {
-    requireProgressValue(value);
-    writeLines(QStringLiteral("Progress: %1").arg(value));
+    RequireProgressValue(value);
+    WriteLines("Progress: " + std::to_string(value));
 }
 
-void ConsoleView::Show(const QString &patchTitle, const QString &patchDescription)
+void ConsoleView::Show(const std::string &patchTitle, const std::string &patchDescription)
 {
-    reason_ = patchDescription;
-    writeLines(patchTitle);
-    writeLines(patchDescription.endsWith(QStringLiteral("\r\n")) ? patchDescription.chopped(2) : patchDescription);
+    shownReason_ = patchDescription;
+    WriteLines(patchTitle);
+    WriteLines(EndsWith(patchDescription, "\r\n") ? patchDescription.substr(0, patchDescription.size() - 2)
+                                                  : patchDescription);
 }
 
-void ConsoleView::SetVersionText(const QString &text)
+void ConsoleView::SetVersionText(const std::string &text)
 {
-    writeLines(text.trimmed());
+    WriteLines(Trimmed(text));
 }
 
 void ConsoleView::SetCheck(int index, int value)
 {
-    const QString box = index == ConnectedBox ? QStringLiteral("Connected to ORVA") : QStringLiteral("Applied the Patch");
-    writeLines(box + (value == 1 ? QStringLiteral(": ticked") : QStringLiteral(": not ticked")));
+    const std::string box = index == ConnectedBox ? "Connected to ORVA" : "Applied the Patch";
+    WriteLines(box + (value == 1 ? ": ticked" : ": not ticked"));
 }
 
-void ConsoleView::SetReasonText(const QString &text)
+void ConsoleView::SetReasonText(const std::string &text)
 {
     // Only what was added is news: the description itself was written by Show.
-    const QString added = text.startsWith(reason_) ? text.mid(reason_.size()) : text;
-    reason_ = text;
-    const QString trimmed = added.trimmed();
-    if (!trimmed.isEmpty())
-        writeLines(trimmed);
+    const std::string added = StartsWith(text, shownReason_) ? text.substr(shownReason_.size()) : text;
+    shownReason_ = text;
+    const std::string trimmed = Trimmed(added);
+    if (!trimmed.empty())
+        WriteLines(trimmed);
 }

@@ -2,8 +2,8 @@
 
 #include "shell/PatchView.h"
 
-#include <QString>
 #include <cstdio>
+#include <string>
 
 // The patch window's place when no window is shown. Only when asked (--verbose), what it would
 // display goes to the log, each line beginning with "window".
@@ -11,26 +11,23 @@ class ConsoleView : public PatchView {
 public:
     explicit ConsoleView(bool verbose, std::FILE *out = stdout);
 
-    void SetStatusText(const QString &text) override;
-    void SetPathText(const QString &path) override;
-    void SetProgress(qint16 value) override;
-    void SetBackupPath(const QString &path) override;
-    void Show(const QString &patchTitle, const QString &patchDescription) override;
-    void SetVersionText(const QString &text) override;
+    void SetStatusText(const std::string &text) override;
+    void SetPathText(const std::string &path) override;
+    void SetProgress(std::int16_t value) override;
+    void SetBackupPath(const std::string &path) override;
+    void Show(const std::string &patchTitle, const std::string &patchDescription) override;
+    void SetVersionText(const std::string &text) override;
     void SetCheck(int index, int value) override;
-    QString ReasonText() const override { return reason_; }
-    void SetReasonText(const QString &text) override;
+    void SetReasonText(const std::string &text) override;
     void SetApplyEnabled(bool) override {}
-    QString CancelExitCaption() const override { return cancelExitCaption_; }
-    void SetCancelExitCaption(const QString &caption) override { cancelExitCaption_ = caption; }
-    void SetCancelExitToolTip(const QString &) override {}
+    void SetCancelExitCaption(const std::string &) override {}
+    void SetCancelExitToolTip(const std::string &) override {}
     void Close() override {}
 
 private:
-    void writeLines(const QString &text);
+    void WriteLines(const std::string &text);
 
     bool verbose_;
     std::FILE *out_;
-    QString reason_;
-    QString cancelExitCaption_ = QStringLiteral("&Cancel");
+    std::string shownReason_; // written already
 };

@@ -2,20 +2,19 @@
 
 #include "shell/MessageBox.h"
 
-ErrorReport::ErrorReport(MessageBox &messageBox, QString boxTitle)
+ErrorReport::ErrorReport(MessageBox &messageBox, std::string boxTitle)
     : messageBox_(messageBox), boxTitle_(std::move(boxTitle))
 {
 }
 
-QString ErrorReport::messageText(const RunError &error, const QString &place)
+std::string ErrorReport::MessageText(const RunError &error, const std::string &place)
 {
-    return QStringLiteral("Error : ") + QString::number(error.number()) + QLatin1Char(' ')
-        + error.description() + QStringLiteral("\r\n") + place;
+    return "Error : " + std::to_string(error.Number()) + " " + error.Description() + "\r\n" + place;
 }
 
-void ErrorReport::report(const RunError &error, const QString &place)
+void ErrorReport::Report(const RunError &error, const std::string &place)
 {
     // Raised before anything is shown, so the outcome is failure whatever the box does.
     ++failureCount_;
-    messageBox_.show(messageText(error, place), boxTitle_, MsgStyle::Critical);
+    messageBox_.Show(MessageText(error, place), boxTitle_, MsgStyle::Critical);
 }

@@ -3,7 +3,7 @@
 #include "edits/FailureReport.h"
 #include "foundation/RunError.h"
 
-#include <QString>
+#include <string>
 
 class MessageBox;
 
@@ -11,17 +11,17 @@ class MessageBox;
 // ErrorFlag, the one channel through which any failure reaches the completion report.
 class ErrorReport : public FailureReport {
 public:
-    ErrorReport(MessageBox &messageBox, QString boxTitle);
+    ErrorReport(MessageBox &messageBox, std::string boxTitle);
 
-    void report(const RunError &error, const QString &place) override;
+    void Report(const RunError &error, const std::string &place) override;
     // Never cleared once raised.
     bool ErrorFlag() const { return failureCount_ > 0; }
-    int failureCount() const { return failureCount_; }
+    int FailureCount() const { return failureCount_; }
 
-    static QString messageText(const RunError &error, const QString &place);
+    static std::string MessageText(const RunError &error, const std::string &place);
 
 private:
     MessageBox &messageBox_;
-    QString boxTitle_;
+    std::string boxTitle_;
     int failureCount_ = 0;
 };

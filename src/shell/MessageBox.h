@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The platform's message box: text, title and style number in, pressed button number out.
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
-    virtual int show(const QString &text, const QString &title, int style) = 0;
+    virtual int Show(const std::string &text, const std::string &title, int style) = 0;
 };
 
 namespace MsgStyle {

@@ -1,30 +1,18 @@
 #pragma once
 
-#include "BuildIdentity.h"
+#include <string>
 
-#include <QString>
-
-// The texts that name this patch; start-up fills them in.
+// The texts that name this patch.
 struct PatchIdentity {
-    QString PatchName;
-    QString PatchTitle;
-    QString PatchDescription;
+    std::string PatchName;
+    std::string PatchTitle;
+    std::string PatchDescription;
 };
 
-// "Ver: 1.0.771 ": the patch program's own version, shown in the status bar.
-inline QString versionText()
-{
-    return QStringLiteral("Ver: %1.%2.%3 ")
-        .arg(BuildIdentity::VersionMajor)
-        .arg(BuildIdentity::VersionMinor)
-        .arg(BuildIdentity::VersionRevision);
-}
+// Patch 0613's.
+PatchIdentity Patch0613Identity();
 
+// "Ver: 1.0.771 ": the patch program's own version, shown in the status bar.
+std::string VersionText();
 // "1.0.0.771": the program's file version.
-inline QString programVersion()
-{
-    return QStringLiteral("%1.%2.0.%3")
-        .arg(BuildIdentity::VersionMajor)
-        .arg(BuildIdentity::VersionMinor)
-        .arg(BuildIdentity::VersionRevision);
-}
+std::string ProgramVersion();

@@ -2,15 +2,40 @@
 
 #include "BuildIdentity.h"
 #include "edits/EditSession.h"
+#include "edits/UpdateHistory.h"
+#include "foundation/FilePath.h"
+#include "patch0613/ApplyPatch.h"
+#include "shell/ConsoleOutput.h"
 #include "shell/ExitStatus.h"
 #include "shell/MessageBox.h"
 #include "shell/PatchView.h"
 #include "shell/ProgramStarter.h"
+#include "shell/RunLog.h"
+#include "shell/ScratchCopy.h"
 #include "shell/SettingsStore.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char *FolderSeparator = "\\";
+#else
+constexpr const char *FolderSeparator = "/";
+#endif
+
+bool Exists(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(PathFromUtf8(path), error);
+}
+
+} // namespace
 
 PatchProgram::PatchProgram(Platform platform, PatchView &view, RunLog &log)
     : platform_(std::move(platform)), view_(view), log_(log),
-      errors_(platform_.messageBox, QString::fromUtf8(BuildIdentity::ProgramTitle))
+      errors_(platform_.messageBox, BuildIdentity::ProgramTitle), writeGuard_(platform_.lockFile)
 {
 }
 
@@ -20,21 +45,17 @@ bool PatchProgram::Main()
 {
     bool located = true;
     try {
-        identity_.PatchName = QStringLiteral("Patch 0613");
-        identity_.PatchTitle = QStringLiteral("ORVA Patch 0613");
-        identity_.PatchDescription =
-            QStringLiteral("The patch will modify probabilities for Burkholderia pseudomallei in the Quanta QD Plus System ");
-        identity_.PatchDescription += QStringLiteral("and will update taxonomy and notes in multiple Quanta systems.");
-        identity_.PatchDescription += QStringLiteral("\r\n");
+        identity_ = Patch0613Identity();
+        reason_ = identity_.PatchDescription;
         view_.Show(identity_.PatchTitle, identity_.PatchDescription);
-        ReadDataPathSetting();
+        settingDataPath_ = platform_.settings.ReadValue("ORVA", "QLSData", "DataPath");
         located = LocateDataFile();
         if (located) {
             view_.SetCheck(PatchView::ConnectedBox, 1);
-            view_.SetStatusText(QStringLiteral("Click Apply to apply the patch."));
+            view_.SetStatusText("Click Apply to apply the patch.");
         }
     } catch (const RunError &error) {
-        errors_.report(error, QStringLiteral("Main Start Up"));
+        errors_.Report(error, "Main Start Up");
     }
     // Apply without a connected data file could only fail.
     if (!dataFile_ || !dataFile_->IsOpen())
@@ -42,34 +63,156 @@ bool PatchProgram::Main()
     return located;
 }
 
-void PatchProgram::ReadDataPathSetting()
+// Opens the data file at path; a dry run opens a copy of it instead, so the file itself is
+// only read. A file that is there but would not open deserves its reason where a person can
+// read it: it is added to reasons, which go in the message box when no file opens (a windowed
+// program has no console), else to standard error.
+bool PatchProgram::OpenDataFile(const std::string &path, std::string &reasons)
 {
-    settingDataPath_ = platform_.settings.value(QStringLiteral("ORVA"), QStringLiteral("QLSData"),
-                                                 QStringLiteral("DataPath"));
+    std::string failure;
+    if (platform_.options.dryRun) {
+        if (OpenScratchCopy(*dataFile_, path, platform_.scratchFolder, failure))
+            return true;
+    } else {
+        dataFile_->SetDataPath(path);
+        dataFile_->OpenDataFile();
+        if (dataFile_->IsOpen())
+            return true;
+        failure = dataFile_->OpenFailure();
+    }
+    const std::string reason = "\r\n" + NativeSeparators(path) + ": " + failure;
+    if (Exists(path) && reasons.find(reason) == std::string::npos)
+        reasons += reason;
+    return false;
+}
+
+bool PatchProgram::LocateDataFile()
+{
+    bool located = false;
+    try {
+        dataFile_ = std::make_unique<DataFile>();
+        // The file named on the command line is the only one tried. Otherwise the one beside
+        // the program, joined with the platform's own separator (the folder text is not
+        // examined), then the setting's.
+        const std::string &option = platform_.options.dataFile;
+        const std::string named = option.empty() ? std::string() : NativeSeparators(AbsolutePath(option));
+        std::string path = named.empty() ? platform_.programFolder + FolderSeparator + "ORVAData.mdb" : named;
+        std::string reasons;
+        located = OpenDataFile(path, reasons);
+        if (!located && named.empty()) {
+            path = settingDataPath_;
+            located = OpenDataFile(path, reasons);
+        }
+        if (located) {
+            if (!reasons.empty())
+                WriteLine(stderr, reasons.substr(2));
+            log_.DataFileOpened(path);
+            view_.SetVersionText(VersionText());
+        } else {
+            dataFile_.reset();
+            platform_.messageBox.Show(
+                "ORVA Patch failed to locate the ORVAData.mdb data file at "
+                    + (named.empty() ? platform_.programFolder : named) + " ... the patch cannot update ORVA.\r\n"
+                    + "Please be sure that ORVA is installed on this computer and the patch EXE is copied to "
+                    + "the folder that contains the ORVA.EXE file. If you continue to experience problems, "
+                      "contact Kestrun Technical Service."
+                    + reasons,
+                BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+        }
+        view_.SetPathText(path);
+    } catch (const RunError &error) {
+        errors_.Report(error, "Initialization Connection to DataFile");
+    }
+    return located;
+}
+
+// Traps nothing: the guard, the script and the history report their own failures, and
+// whatever else fails here is the program's unhandled failure.
+void PatchProgram::ApplyClicked()
+{
+    EditSession session{dataFile_.get(), errors_, view_};
+    applied_ = true;
+    if (SecureWrites())
+        outcome_.report = ApplyPatch(session, log_);
+    view_.SetProgress(80);
+    // The history tells that the patch is in the file, so only a run without a failure adds it.
+    if (errors_.ErrorFlag())
+        log_.HistorySkipped();
+    else
+        WriteHistory(session);
+    view_.SetProgress(90);
+    ShowCompletion();
+    view_.SetProgress(100);
+    view_.SetApplyEnabled(false);
+    view_.SetCancelExitToolTip("Exit Patch");
+    view_.SetCancelExitCaption("&Exit");
+}
+
+// A dry run works on a copy of its own: it checks that copy but leaves nothing beside the file.
+bool PatchProgram::SecureWrites()
+{
+    // Without a data file the script reports that itself.
+    if (!dataFile_)
+        return true;
+    const bool dryRun = platform_.options.dryRun;
+    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, !dryRun}))
+        return false;
+    if (!writeGuard_.BackupPath().empty()) {
+        view_.SetBackupPath(writeGuard_.BackupPath());
+        log_.BackupKept(writeGuard_.BackupPath());
+    }
+    return true;
+}
+
+// Called only after a run without failure, so the script had its data file.
+void PatchProgram::WriteHistory(EditSession &session)
+{
+    const HistoryResult result = WriteUpdateHistory(
+        session, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor, BuildIdentity::VersionRevision,
+                              identity_.PatchName});
+    outcome_.historyAdded = result.outcome == HistoryResult::Outcome::Added;
+    log_.HistoryWritten(result);
+}
+
+// The outcome comes from ErrorFlag alone: any failure reported during the run means the
+// patch was not applied, however much of it was written.
+void PatchProgram::ShowCompletion()
+{
+    // Start-up may have failed before a data file existed; then there is nothing to close.
+    if (dataFile_) {
+        dataFile_->CloseDataFile();
+        dataFile_.reset();
+    }
+    writeGuard_.Release();
+    if (errors_.ErrorFlag()) {
+        view_.SetStatusText("Error in Orva Patch");
+        reason_ += "\r\nPatch was not applied.";
+        view_.SetReasonText(reason_);
+    } else {
+        view_.SetCheck(PatchView::AppliedBox, 1);
+        reason_ += "\r\nPatch applied successfully.";
+        view_.SetReasonText(reason_);
+        view_.SetStatusText("Done!");
+    }
 }
 
 void PatchProgram::CancelExitClicked()
 {
     try {
-        if (view_.CancelExitCaption() == QLatin1String("&Exit")) {
-            const int answer = platform_.messageBox.show(QStringLiteral("Would you like to start ORVA now?"),
-                                                         QStringLiteral("ORVA Update"), MsgStyle::YesNo);
+        if (applied_) {
+            const int answer = platform_.messageBox.Show("Would you like to start ORVA now?", "ORVA Update",
+                                                         MsgStyle::YesNo);
             if (answer == MsgAnswer::Yes)
-                platform_.programStarter.start(QStringLiteral("ORVA.exe"), WindowStyle::MinimizedFocus);
+                platform_.programStarter.Start("ORVA.exe", WindowStyle::MinimizedFocus);
         }
     } catch (const RunError &) {
-        platform_.messageBox.show(QStringLiteral("Could not find ORVA... please select from your Program Files menu"),
-                                  QString::fromUtf8(BuildIdentity::ProgramTitle), MsgStyle::OkOnly);
+        platform_.messageBox.Show("Could not find ORVA... please select from your Program Files menu",
+                                  BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
     }
     view_.Close();
 }
 
-int PatchProgram::exitStatus() const
+int PatchProgram::StatusAtExit() const
 {
     return applied_ && ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
-}
-
-EditSession PatchProgram::editSession()
-{
-    return EditSession{dataFile_.get(), errors_, view_};
 }

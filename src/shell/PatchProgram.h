@@ -3,31 +3,16 @@
 #include "datafile/DataFile.h"
 #include "shell/ErrorReport.h"
 #include "shell/PatchIdentity.h"
-#include "shell/ProgramOptions.h"
-#include "shell/ScratchCopy.h"
+#include "shell/Platform.h"
+#include "shell/RunOutcome.h"
 #include "shell/WriteGuard.h"
 
-#include <QDate>
-#include <QString>
-#include <functional>
 #include <memory>
+#include <string>
 
-class MessageBox;
 class PatchView;
-class ProgramStarter;
 class RunLog;
-class SettingsStore;
 struct EditSession;
-
-// What the program reaches of its platform.
-struct Platform {
-    MessageBox &messageBox;
-    ProgramStarter &programStarter;
-    SettingsStore &settings;
-    QString programFolder;                 // the folder of the running program, native separators
-    ProgramOptions options = {};           // the command line's
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
-};
 
 // The program's start-up and its two buttons, with the state they share for the whole run.
 class PatchProgram {
@@ -43,28 +28,30 @@ public:
     void CancelExitClicked();
 
     bool ErrorFlag() const { return errors_.ErrorFlag(); }
-    int failureCount() const { return errors_.failureCount(); }
+    int FailureCount() const { return errors_.FailureCount(); }
     // ExitStatus::Applied before Apply and after a clean one, NotApplied after a failure.
-    int exitStatus() const;
-    DataFile *dataFile() const { return dataFile_.get(); }
+    int StatusAtExit() const;
+    // What Apply came to; empty before it.
+    const RunOutcome &Outcome() const { return outcome_; }
+    // The open data file; none before start-up found one and after Apply.
+    DataFile *OpenFile() const { return dataFile_.get(); }
 
 private:
-    void ReadDataPathSetting();
     bool LocateDataFile();
-    bool openDataFile(const QString &path, QString &reasons);
-    bool secureWrites();
-    void writeHistory(EditSession &session);
+    bool OpenDataFile(const std::string &path, std::string &reasons);
+    bool SecureWrites();
+    void WriteHistory(EditSession &session);
     void ShowCompletion();
-    EditSession editSession();
 
     Platform platform_;
     PatchView &view_;
     RunLog &log_;
     ErrorReport errors_;
     PatchIdentity identity_;
-    QString settingDataPath_;
-    bool applied_ = false;
-    ScratchCopy scratch_; // outlives the data file opened from it
+    std::string settingDataPath_;
+    std::string reason_;  // the text under the progress box
+    bool applied_ = false; // the Cancel button has become Exit
+    RunOutcome outcome_;
     std::unique_ptr<DataFile> dataFile_;
     WriteGuard writeGuard_;
 };

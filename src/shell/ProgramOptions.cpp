@@ -1,70 +1,70 @@
 #include "shell/ProgramOptions.h"
 
+#include "BuildIdentity.h"
+#include "foundation/Text.h"
 #include "shell/PatchIdentity.h"
 
-ProgramOptions parseArguments(const QStringList &arguments)
+ProgramOptions ParseArguments(const std::vector<std::string> &arguments)
 {
     ProgramOptions options;
-    const QString dataFilePrefix = QStringLiteral("--data-file=");
-    for (int i = 0; i < arguments.size() && options.refused.isEmpty(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--unattended"))
+    const std::string dataFilePrefix = "--data-file=";
+    for (std::size_t i = 0; i < arguments.size() && options.refused.empty(); ++i) {
+        const std::string &argument = arguments[i];
+        if (argument == "--unattended")
             options.unattended = true;
-        else if (argument == QLatin1String("--dry-run"))
+        else if (argument == "--dry-run")
             options.dryRun = true;
-        else if (argument == QLatin1String("--verbose"))
+        else if (argument == "--verbose")
             options.verbose = true;
-        else if (argument == QLatin1String("--no-backup"))
+        else if (argument == "--no-backup")
             options.noBackup = true;
-        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+        else if (argument == "--help" || argument == "-h")
             options.help = true;
-        else if (argument == QLatin1String("--version"))
+        else if (argument == "--version")
             options.version = true;
-        else if (argument == QLatin1String("--data-file") && i + 1 < arguments.size() && !arguments.at(i + 1).isEmpty())
-            options.dataFile = arguments.at(++i);
-        else if (argument.startsWith(dataFilePrefix) && argument.size() > dataFilePrefix.size())
-            options.dataFile = argument.mid(dataFilePrefix.size());
+        else if (argument == "--data-file" && i + 1 < arguments.size() && !arguments[i + 1].empty())
+            options.dataFile = arguments[++i];
+        else if (StartsWith(argument, dataFilePrefix) && argument.size() > dataFilePrefix.size())
+            options.dataFile = argument.substr(dataFilePrefix.size());
         else
             options.refused = argument;
     }
     return options;
 }
 
-QString usageText()
+std::string UsageText()
 {
-    const QString name = QString::fromUtf8(BuildIdentity::FileName);
-    return QStringLiteral(
-               "usage: %1 [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose]\n"
-               "       %1 --help | --version\n"
-               "Without --unattended or --dry-run the patch window opens; Apply patches the data file.\n"
-               "  --unattended      apply the patch without a window; a log on standard output,\n"
-               "                    message boxes on standard error\n"
-               "  --dry-run         show what the patch would change, without a window; the data\n"
-               "                    file is only read (the patch runs on a temporary copy)\n"
-               "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
-               "                    at the DataPath setting\n"
-               "  --no-backup       make no copy of the data file before the first write (by\n"
-               "                    default it is copied to <name>-before-0613<ext> beside it)\n"
-               "  --verbose         also log what the window would show\n"
-               "  --help            show this text\n"
-               "  --version         show the program's name and version\n"
-               "Exit status:\n"
-               "  0   patch applied, or the window closed before Apply; dry run: nothing would change\n"
-               "  1   patch not applied (a failure was reported); dry run: a check failed\n"
-               "  2   no data file opened\n"
-               "  3   dry run: the patch would change the data file\n"
-               "  64  arguments not understood\n"
-               "  69  no display for the window\n"
-               "  70  a failure nothing handles\n")
-        .arg(name);
+    const std::string name = BuildIdentity::FileName;
+    return "usage: " + name + " [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose]\n"
+           "       " + name + " --help | --version\n"
+           "Without --unattended or --dry-run the patch window opens; Apply patches the data file.\n"
+           "  --unattended      apply the patch without a window; a log on standard output,\n"
+           "                    message boxes on standard error\n"
+           "  --dry-run         show what the patch would change, without a window; the data\n"
+           "                    file is only read (the patch runs on a temporary copy)\n"
+           "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
+           "                    at the DataPath setting\n"
+           "  --no-backup       make no copy of the data file before the first write (by\n"
+           "                    default it is copied to <name>-before-0613<ext> beside it)\n"
+           "  --verbose         also log what the window would show\n"
+           "  --help            show this text\n"
+           "  --version         show the program's name and version\n"
+           "Exit status:\n"
+           "  0   patch applied, or the window closed before Apply; dry run: nothing would change\n"
+           "  1   patch not applied (a failure was reported); dry run: a check failed\n"
+           "  2   no data file opened\n"
+           "  3   dry run: the patch would change the data file\n"
+           "  64  arguments not understood\n"
+           "  69  no display for the window\n"
+           "  70  a failure nothing handles\n";
 }
 
-QString refusalText(const ProgramOptions &options)
+std::string RefusalText(const ProgramOptions &options)
 {
-    return QStringLiteral("unknown argument: %1\n").arg(options.refused) + usageText();
+    return "unknown argument: " + options.refused + "\n" + UsageText();
 }
 
-QString versionLine()
+std::string VersionLine()
 {
-    return QString::fromUtf8(BuildIdentity::FileName) + QLatin1Char(' ') + programVersion();
+    return std::string(BuildIdentity::FileName) + " " + ProgramVersion();
 }

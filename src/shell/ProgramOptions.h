@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 // What the command line asks for.
 struct ProgramOptions {
@@ -12,19 +12,19 @@ struct ProgramOptions {
     bool noBackup = false;   // --no-backup: no copy of the data file before the first write
     bool help = false;       // --help
     bool version = false;    // --version
-    QString dataFile;        // --data-file PATH: the only file tried; empty: beside the program,
+    std::string dataFile;    // --data-file PATH: the only file tried; empty: beside the program,
                              // then the DataPath setting
-    QString refused;         // the first argument not understood; empty when all were
+    std::string refused;     // the first argument not understood; empty when all were
 
-    bool withoutWindow() const { return unattended || dryRun; }
+    bool WithoutWindow() const { return unattended || dryRun; }
 };
 
 // The arguments after the program's name.
-ProgramOptions parseArguments(const QStringList &arguments);
+ProgramOptions ParseArguments(const std::vector<std::string> &arguments);
 
 // Every option and every exit status; lines end with LF.
-QString usageText();
+std::string UsageText();
 // The first argument not understood, then the usage.
-QString refusalText(const ProgramOptions &options);
+std::string RefusalText(const ProgramOptions &options);
 // The program's name and version, e.g. "ORVAPatch-0613 1.0.0.771".
-QString versionLine();
+std::string VersionLine();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // Starts another program by file name, the way the platform's shell would.
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
     // Throws RunError when the program cannot be found or started.
-    virtual void start(const QString &fileName, int windowStyle) = 0;
+    virtual void Start(const std::string &fileName, int windowStyle) = 0;
 };
 
 namespace WindowStyle {

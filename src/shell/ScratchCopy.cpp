@@ -1,29 +1,36 @@
 #include "shell/ScratchCopy.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "datafile/DataFile.h"
+#include "foundation/FilePath.h"
+#include "shell/TemporaryFolder.h"
 
-QString ScratchCopy::copyOf(const QString &original)
+bool OpenScratchCopy(DataFile &file, const std::string &path, TemporaryFolder &folder, std::string &failure)
 {
-    failure_.clear();
-    const QFileInfo info(original);
-    if (original.isEmpty() || !info.exists()) {
-        failure_ = QStringLiteral("no such file");
-        return QString();
+    file.SetDataPath(path);
+    file.OpenDataFile();
+    if (!file.IsOpen()) {
+        failure = file.OpenFailure();
+        return false;
     }
-    if (!folder_.isValid()) {
-        failure_ = QStringLiteral("no temporary folder for a copy: ") + folder_.errorString();
-        return QString();
+    const std::string folderPath = folder.Path();
+    if (folderPath.empty()) {
+        file.CloseDataFile();
+        failure = "no temporary folder for a copy: " + folder.Failure();
+        return false;
     }
-    const QString copy = QDir(folder_.path()).filePath(info.fileName());
-    QFile::remove(copy);
-    QFile source(original);
-    if (!source.copy(copy)) {
-        failure_ = QStringLiteral("cannot be copied for a dry run: ") + source.errorString();
-        return QString();
+    const std::string copy = Utf8FromPath(PathFromUtf8(folderPath) / PathFromUtf8(path).filename());
+    try {
+        file.CopyTo(copy);
+    } catch (const RunError &error) {
+        file.CloseDataFile();
+        failure = "cannot be copied for a dry run: " + error.Description();
+        return false;
     }
-    // The copy keeps the original's permissions; it must take the patch's writes.
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    return copy;
+    file.CloseDataFile();
+    file.SetDataPath(copy);
+    file.OpenDataFile();
+    if (file.IsOpen())
+        return true;
+    failure = file.OpenFailure();
+    return false;
 }

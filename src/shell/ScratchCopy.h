@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
+#include <string>
 
-// A copy of a data file in a temporary folder of its own, away from the file's folder: a dry
-// run patches the copy, so the original is only read. The folder goes with the object.
-class ScratchCopy {
-public:
-    // The copy's path; empty when the original is missing or cannot be copied (failure()
-    // then says why).
-    QString copyOf(const QString &original);
-    QString failure() const { return failure_; }
+class DataFile;
+class TemporaryFolder;
 
-private:
-    QTemporaryDir folder_;
-    QString failure_;
-};
+// A dry run patches a copy of the data file in a temporary folder of its own, away from the
+// file's folder, so the file itself is only read. The copy is taken through the file's engine,
+// so a journal beside the file counts.
+//
+// Opens the data file at path, copies it into the folder and leaves the copy open in its
+// place. False when the file does not open or cannot be copied; failure then says why.
+bool OpenScratchCopy(DataFile &file, const std::string &path, TemporaryFolder &folder, std::string &failure);

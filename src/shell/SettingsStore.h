@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 // The per-user settings store the main application writes; read only here.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // Empty text when the value is absent or the store cannot be read.
-    virtual QString value(const QString &application, const QString &section, const QString &key) = 0;
+    virtual std::string ReadValue(const std::string &application, const std::string &section,
+                                  const std::string &key) = 0;
 };

@@ -1,23 +1,23 @@
 #include "shell/UnhandledFailure.h"
 
-#include "shell/MessageBox.h"
 #include "foundation/RunError.h"
+#include "shell/MessageBox.h"
 
-bool runUntrapped(MessageBox &messageBox, const QString &title, const std::function<void()> &action)
+bool RunUntrapped(MessageBox &messageBox, const std::string &title, const std::function<void()> &action)
 {
-    qint32 number = 0;
-    QString description;
+    std::int32_t number = 0;
+    std::string description;
     try {
         action();
         return true;
     } catch (const RunError &error) {
-        number = error.number();
-        description = error.description();
+        number = error.Number();
+        description = error.Description();
     } catch (const std::exception &error) {
         number = ErrNo::EngineFailure;
-        description = QString::fromLocal8Bit(error.what());
+        description = error.what();
     }
-    messageBox.show(QStringLiteral("Run-time error '%1':\r\n\r\n%2").arg(number).arg(description),
-                    title, MsgStyle::Critical);
+    messageBox.Show("Run-time error '" + std::to_string(number) + "':\r\n\r\n" + description, title,
+                    MsgStyle::Critical);
     return false;
 }

@@ -2,63 +2,92 @@
 
 #include "datafile/DataFile.h"
 #include "edits/FailureReport.h"
+#include "foundation/FilePath.h"
 #include "foundation/RunError.h"
+#include "shell/LockFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLockFile>
+#include <filesystem>
+#include <future>
+#include <system_error>
 
-WriteGuard::WriteGuard() = default;
-
-WriteGuard::~WriteGuard() = default;
-
-QString WriteGuard::backupPathFor(const QString &dataPath)
+WriteGuard::~WriteGuard()
 {
-    const QFileInfo data(dataPath);
-    const QString suffix = data.suffix().isEmpty() ? QString() : QLatin1Char('.') + data.suffix();
-    return QDir::toNativeSeparators(
-        data.dir().filePath(data.completeBaseName() + QStringLiteral("-before-0613") + suffix));
+    Release();
 }
 
-void WriteGuard::lockBeside(const QString &dataPath)
+std::string WriteGuard::BackupPathFor(const std::string &dataPath)
 {
-    lock_ = std::make_unique<QLockFile>(dataPath + QStringLiteral(".lock"));
-    // A lock whose program is gone is taken over at once. Apply holds the lock for seconds, so
-    // one older than this is left over from a run killed before it could write whose it is.
-    lock_->setStaleLockTime(10 * 60 * 1000);
-    if (lock_->tryLock(0))
+    const std::filesystem::path data = PathFromUtf8(dataPath);
+    // The extension is what follows the name's last dot, a leading one included.
+    const std::string name = Utf8FromPath(data.filename());
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos || dot + 1 == name.size() ? "" : name.substr(dot);
+    return NativeSeparators(Utf8FromPath(data.parent_path() / PathFromUtf8(stem + "-before-0613" + extension)));
+}
+
+void WriteGuard::LockBeside(const std::string &dataPath)
+{
+    switch (lock_.Take(dataPath + ".lock")) {
+    case LockFile::Outcome::Taken:
+        locked_ = true;
         return;
-    const QLockFile::LockError reason = lock_->error();
-    lock_.reset();
-    if (reason == QLockFile::LockFailedError)
-        throw RunError(ErrNo::FileInUse, QStringLiteral("The patch is already running on this data file."));
-    throw RunError(ErrNo::ReadOnly, QStringLiteral("The data file's folder cannot be written."));
+    case LockFile::Outcome::HeldElsewhere:
+        throw RunError(ErrNo::FileInUse, "The patch is already running on this data file.");
+    case LockFile::Outcome::CannotWrite:
+        break;
+    }
+    throw RunError(ErrNo::ReadOnly, "The data file's folder cannot be written.");
 }
 
-bool WriteGuard::secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options)
+bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options)
 {
-    const QString dataPath = file.DataPath();
+    const std::string dataPath = file.DataPath();
     try {
         if (options.lockBeside)
-            lockBeside(dataPath);
-        file.CheckIntact();
-        file.CheckWritable();
-        if (options.backup) {
-            const QString backup = backupPathFor(dataPath);
-            // The first run's copy is the one worth keeping: a later run leaves it alone.
-            if (!QFileInfo::exists(backup))
-                file.CopyTo(backup);
-            backupPath_ = backup;
+            LockBeside(dataPath);
+        // The integrity check reads the whole file: it runs beside the write check and the
+        // copy, and a damaged file is what gets reported, whatever else failed meanwhile.
+        std::future<void> intact = std::async(std::launch::async, [&file] { file.CheckIntact(); });
+        std::string copyMade;
+        try {
+            file.CheckWritable();
+            if (options.backup)
+                copyMade = SecureBackup(file, dataPath);
+        } catch (...) {
+            intact.get();
+            throw;
+        }
+        try {
+            intact.get();
+        } catch (...) {
+            if (!copyMade.empty())
+                RemoveFile(copyMade);
+            backupPath_.clear();
+            throw;
         }
     } catch (const RunError &error) {
-        release();
-        errors.report(error, QStringLiteral("Nothing was written to ") + QDir::toNativeSeparators(dataPath));
+        Release();
+        errors.Report(error, "Nothing was written to " + NativeSeparators(dataPath));
         return false;
     }
     return true;
 }
 
-void WriteGuard::release()
+std::string WriteGuard::SecureBackup(DataFile &file, const std::string &dataPath)
 {
-    lock_.reset();
+    backupPath_ = BackupPathFor(dataPath);
+    // The first run's copy is the one worth keeping: a later run leaves it alone.
+    std::error_code error;
+    if (std::filesystem::exists(PathFromUtf8(backupPath_), error))
+        return {};
+    file.CopyTo(backupPath_);
+    return backupPath_;
+}
+
+void WriteGuard::Release()
+{
+    if (locked_)
+        lock_.Release();
+    locked_ = false;
 }

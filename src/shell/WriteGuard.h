@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <memory>
+#include <string>
 
 class DataFile;
 class FailureReport;
-class QLockFile;
+class LockFile;
 
 struct WriteGuardOptions {
     bool backup = true;     // copy the data file beside it before the first write
@@ -17,24 +16,28 @@ struct WriteGuardOptions {
 // stands beside it.
 class WriteGuard {
 public:
-    WriteGuard();
+    explicit WriteGuard(LockFile &lock) : lock_(lock) {}
     ~WriteGuard();
     WriteGuard(const WriteGuard &) = delete;
     WriteGuard &operator=(const WriteGuard &) = delete;
 
     // False after one report, with nothing written and no copy left: the patch must not run.
-    bool secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options);
+    bool Secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options);
     // Lets another copy of the patch at the data file.
-    void release();
+    void Release();
 
     // The copy made (or kept from an earlier run); empty when none was asked for.
-    QString backupPath() const { return backupPath_; }
+    const std::string &BackupPath() const { return backupPath_; }
     // "<stem>-before-0613<ext>" beside the data file.
-    static QString backupPathFor(const QString &dataPath);
+    static std::string BackupPathFor(const std::string &dataPath);
 
 private:
-    void lockBeside(const QString &dataPath);
+    void LockBeside(const std::string &dataPath);
+    // Copies the data file to its backup name unless a copy stands there already; the path
+    // of the copy made, empty when one was kept.
+    std::string SecureBackup(DataFile &file, const std::string &dataPath);
 
-    std::unique_ptr<QLockFile> lock_;
-    QString backupPath_;
+    LockFile &lock_;
+    bool locked_ = false;
+    std::string backupPath_;
 };

@@ -1,36 +1,52 @@
 #pragma once
 
-#include <QString>
-#include <QTemporaryDir>
-#include <QVariant>
-#include <QVariantList>
+#include "foundation/RunError.h"
+#include "foundation/Value.h"
+#include "support/TempFolder.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 // Builds real SQLite data files for tests from SQL text (the demo fixture or a few lines of
-// a test's own), and reads them back directly, bypassing the program's data layer.
+// a test's own), and reads them back directly through SQLite, bypassing the program's data
+// layer. Any failure here ends the test program: the fixture itself is wrong.
 class DataFixture {
 public:
-    DataFixture();
+    using Rows = std::vector<std::vector<Value>>;
 
-    // A data file "ORVAData.mdb" in a fresh temporary folder, made from the given SQL.
-    QString create(const QString &sql, const QString &fileName = QStringLiteral("ORVAData.mdb"));
+    // A data file (by default "ORVAData.mdb") in this fixture's temporary folder, made from
+    // the given SQL.
+    std::string Create(const std::string &sql, const std::string &fileName = "ORVAData.mdb");
     // The same, from the demo fixture shipped with the tests.
-    QString createDemo(const QString &fileName = QStringLiteral("ORVAData.mdb"));
+    std::string CreateDemo(const std::string &fileName = "ORVAData.mdb");
 
-    QString folder() const { return dir_.path(); }
+    const std::string &Folder() const { return folder_.Path(); }
 
-    static QString demoSql();
-    static void execute(const QString &path, const QString &sql);
-    // Every row of a query, each as a list of column values.
-    static QList<QVariantList> rows(const QString &path, const QString &sql);
-    static QVariant value(const QString &path, const QString &sql);
-    // A whole file's content as text: every table, every row, in rowid order; for comparing
-    // a file before and after an operation.
-    static QMap<QString, QList<QVariantList>> dump(const QString &path);
+    static std::string DemoSql();
+    static void Execute(const std::string &path, const std::string &sql);
+    // Every row of a query, each as its column values (Integer, Real, Text or Null).
+    static Rows Query(const std::string &path, const std::string &sql);
+    static Value QueryValue(const std::string &path, const std::string &sql);
+    // Every table, every row, in rowid order; for comparing a file before and after.
+    static std::map<std::string, Rows> Dump(const std::string &path);
     // How many rows of the update history name this patch.
-    static int patchHistoryRows(const QString &path);
+    static int PatchHistoryRows(const std::string &path);
     // A table's column names in the table's own order.
-    static QStringList columns(const QString &path, const QString &table);
+    static std::vector<std::string> Columns(const std::string &path, const std::string &table);
 
 private:
-    QTemporaryDir dir_;
+    TempFolder folder_;
 };
+
+// The number of the RunError the action throws; 0 when it throws none.
+template <typename Action>
+int FailureNumber(Action action)
+{
+    try {
+        action();
+    } catch (const RunError &error) {
+        return error.Number();
+    }
+    return 0;
+}

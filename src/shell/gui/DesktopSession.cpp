@@ -7,25 +7,25 @@
 DesktopSession::DesktopSession(Platform platform, PatchWindow &window)
     : messageBox_(platform.messageBox), window_(window), program_(std::move(platform), window_, log_)
 {
-    connect(&window_, &PatchWindow::applyClicked, this, [this] { guarded([this] { program_.ApplyClicked(); }); });
-    connect(&window_, &PatchWindow::cancelExitClicked, this, [this] { guarded([this] { program_.CancelExitClicked(); }); });
+    connect(&window_, &PatchWindow::ApplyClicked, this, [this] { Guarded([this] { program_.ApplyClicked(); }); });
+    connect(&window_, &PatchWindow::CancelExitClicked, this, [this] { Guarded([this] { program_.CancelExitClicked(); }); });
 }
 
-std::optional<int> DesktopSession::start()
+std::optional<int> DesktopSession::Start()
 {
     bool located = false;
-    if (!guarded([&] { located = program_.Main(); }))
+    if (!Guarded([&] { located = program_.Main(); }))
         return ExitStatus::UnhandledFailure;
     if (!located)
         return ExitStatus::NoDataFile;
     return std::nullopt;
 }
 
-bool DesktopSession::guarded(const std::function<void()> &handler)
+bool DesktopSession::Guarded(const std::function<void()> &handler)
 {
-    if (runUntrapped(messageBox_, QString::fromUtf8(BuildIdentity::ProgramTitle), handler))
+    if (RunUntrapped(messageBox_, BuildIdentity::ProgramTitle, handler))
         return true;
     window_.hide();
-    emit ended(ExitStatus::UnhandledFailure);
+    emit Ended(ExitStatus::UnhandledFailure);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "shell/gui/PatchWindow.h"
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 // The program with its window: the buttons drive the program's handlers, and a failure that
@@ -16,17 +17,17 @@ public:
 
     // Start-up. The exit status when the program must end at once (no data file, or a failure
     // nothing handles); none while the window runs on.
-    std::optional<int> start();
+    std::optional<int> Start();
 
-    PatchWindow &window() { return window_; }
-    PatchProgram &program() { return program_; }
+    PatchWindow &Window() { return window_; }
+    PatchProgram &Program() { return program_; }
 
 signals:
     // An unhandled failure was shown; the program ends with this status.
-    void ended(int exitStatus);
+    void Ended(int exitStatus);
 
 private:
-    bool guarded(const std::function<void()> &handler);
+    bool Guarded(const std::function<void()> &handler);
 
     MessageBox &messageBox_;
     PatchWindow &window_;

@@ -21,9 +21,9 @@ namespace {
 // Gap between two panels and above them, as the common controls draw it.
 constexpr int PanelGap = 2;
 // The control array element that does not exist.
-constexpr qint32 NoSuchArrayElement = 340;
+constexpr std::int32_t NoSuchArrayElement = 340;
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry)
+QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -33,7 +33,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry)
     return label;
 }
 
-QFont arial(qreal pointSize, bool bold, bool italic)
+QFont Arial(qreal pointSize, bool bold, bool italic)
 {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(pointSize);
@@ -43,7 +43,7 @@ QFont arial(qreal pointSize, bool bold, bool italic)
 }
 
 // Texts carry CR LF line breaks; the label gets LF alone, so only the LF breaks the line.
-QString displayText(QString text)
+QString DisplayText(QString text)
 {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
@@ -65,30 +65,30 @@ PanelBar::PanelBar(const QList<PanelSize> &panels, QWidget *parent)
     }
 }
 
-QLabel *PanelBar::panel(int number) const
+QLabel *PanelBar::Panel(int number) const
 {
     return number >= 1 && number <= panels_.size() ? panels_.at(number - 1) : nullptr;
 }
 
-void PanelBar::setPanelText(int number, const QString &text)
+void PanelBar::SetPanelText(int number, const QString &text)
 {
-    QLabel *label = panel(number);
+    QLabel *label = Panel(number);
     Q_ASSERT(label);
     texts_[number - 1] = text;
     label->setText(text);
     // Only a panel sized by its text, or one that elides it, needs the bar laid out again.
     const PanelSize &size = sizes_.at(number - 1);
     if (size.sizing == Contents || size.elideMiddle)
-        arrange();
+        Arrange();
 }
 
 void PanelBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    arrange();
+    Arrange();
 }
 
-void PanelBar::arrange()
+void PanelBar::Arrange()
 {
     // Fixed and content-sized panels take their widths first; stretching panels share the rest.
     QList<int> widths;
@@ -130,11 +130,11 @@ PatchWindow::PatchWindow()
     setModal(false);
     setWindowIcon(QIcon(QPixmap(orva_patch_icon)));
     // The twips layout was drawn for an 8 pt dialog font; larger desktop fonts clip the captions.
-    setFont(arial(8, false, false));
-    setFixedSize(twipsX(6144), twipsY(4452));
+    setFont(Arial(8, false, false));
+    setFixedSize(TwipsX(6144), TwipsY(4452));
 
-    titleLabel_ = makeLabel(this, "titleLabel", twipsRect(0, 30, 6135, 465));
-    titleLabel_->setFont(arial(12, true, true));
+    titleLabel_ = MakeLabel(this, "titleLabel", TwipsRect(0, 30, 6135, 465));
+    titleLabel_->setFont(Arial(12, true, true));
     titleLabel_->setAutoFillBackground(true);
     QPalette titleColours = titleLabel_->palette();
     titleColours.setColor(QPalette::Window, QColor(255, 255, 255));
@@ -143,27 +143,27 @@ PatchWindow::PatchWindow()
 
     applyButton_ = new QPushButton(QStringLiteral("&Apply"), this);
     applyButton_->setObjectName(QStringLiteral("applyButton"));
-    applyButton_->setGeometry(twipsRect(4920, 600, 1095, 405));
+    applyButton_->setGeometry(TwipsRect(4920, 600, 1095, 405));
     applyButton_->setToolTip(QStringLiteral("Click to apply the patch"));
     applyButton_->setDefault(true);
-    connect(applyButton_, &QPushButton::clicked, this, &PatchWindow::applyClicked);
+    connect(applyButton_, &QPushButton::clicked, this, &PatchWindow::ApplyClicked);
 
     cancelExitButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelExitButton_->setObjectName(QStringLiteral("cancelExitButton"));
-    cancelExitButton_->setGeometry(twipsRect(4920, 1080, 1095, 405));
+    cancelExitButton_->setGeometry(TwipsRect(4920, 1080, 1095, 405));
     cancelExitButton_->setToolTip(QStringLiteral("Click to cancel and abort the patch"));
-    connect(cancelExitButton_, &QPushButton::clicked, this, &PatchWindow::cancelExitClicked);
+    connect(cancelExitButton_, &QPushButton::clicked, this, &PatchWindow::CancelExitClicked);
 
     progressFrame_ = new QGroupBox(QStringLiteral("Progress.. "), this);
     progressFrame_->setObjectName(QStringLiteral("progressFrame"));
-    progressFrame_->setGeometry(twipsRect(120, 600, 4275, 1035));
+    progressFrame_->setGeometry(TwipsRect(120, 600, 4275, 1035));
 
     const char *const checkCaptions[] = {"Connected to ORVA", "Applied the Patch"};
     for (int i = 0; i < 2; ++i) {
         // The boxes report what the program did; the user cannot tick them.
         auto *box = new QCheckBox(QLatin1String(checkCaptions[i]), progressFrame_);
-        box->setObjectName(progressBoxName(i));
-        box->setGeometry(twipsRect(240, 360 + 300 * i, 1935, 225));
+        box->setObjectName(ProgressBoxName(i));
+        box->setGeometry(TwipsRect(240, 360 + 300 * i, 1935, 225));
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         progressBoxes_[i] = box;
@@ -177,30 +177,30 @@ PatchWindow::PatchWindow()
     QPalette lineColour = separatorLine_->palette();
     lineColour.setColor(QPalette::Window, QColor(128, 128, 128));
     separatorLine_->setPalette(lineColour);
-    separatorLine_->setGeometry(twipsX(120), twipsY(1740), twipsX(6180) - twipsX(120) + 1, 1);
+    separatorLine_->setGeometry(TwipsX(120), TwipsY(1740), TwipsX(6180) - TwipsX(120) + 1, 1);
 
-    reasonLabel_ = makeLabel(this, "reasonLabel", twipsRect(120, 1830, 5925, 975));
-    reasonLabel_->setFont(arial(8.4, false, false));
+    reasonLabel_ = MakeLabel(this, "reasonLabel", TwipsRect(120, 1830, 5925, 975));
+    reasonLabel_->setFont(Arial(8.4, false, false));
     reasonLabel_->setWordWrap(true);
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QStringLiteral("progressBar"));
-    progressBar_->setGeometry(twipsRect(60, 2880, 6045, 165));
+    progressBar_->setGeometry(TwipsRect(60, 2880, 6045, 165));
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
 
     path_ = new PanelBar({{PanelBar::Stretch, 0, true}}, this);
     path_->setObjectName(QStringLiteral("pathBar"));
-    path_->setGeometry(twipsRect(0, 3756, 6144, 348));
+    path_->setGeometry(TwipsRect(0, 3756, 6144, 348));
 
-    statusBar_ = new PanelBar({{PanelBar::Stretch, twipsX(800)},
-                               {PanelBar::Contents, twipsX(800)},
-                               {PanelBar::Fixed, twipsX(1000)}},
+    statusBar_ = new PanelBar({{PanelBar::Stretch, TwipsX(800)},
+                               {PanelBar::Contents, TwipsX(800)},
+                               {PanelBar::Fixed, TwipsX(1000)}},
                               this);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
-    statusBar_->setGeometry(twipsRect(0, 4104, 6144, 348));
-    statusBar_->setPanelText(
+    statusBar_->setGeometry(TwipsRect(0, 4104, 6144, 348));
+    statusBar_->SetPanelText(
         3, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 
     // Only the two buttons take the focus; Apply first.
@@ -208,75 +208,76 @@ PatchWindow::PatchWindow()
     applyButton_->setFocus();
 }
 
-QString PatchWindow::progressBoxName(int index)
+QString PatchWindow::ProgressBoxName(int index)
 {
     return index == ConnectedBox ? QStringLiteral("connectedBox") : QStringLiteral("appliedBox");
 }
 
-int PatchWindow::twipsX(int twips) const
+int PatchWindow::TwipsX(int twips) const
 {
     return qRound(twips * logicalDpiX() / 1440.0);
 }
 
-int PatchWindow::twipsY(int twips) const
+int PatchWindow::TwipsY(int twips) const
 {
     return qRound(twips * logicalDpiY() / 1440.0);
 }
 
-QRect PatchWindow::twipsRect(int left, int top, int width, int height) const
+QRect PatchWindow::TwipsRect(int left, int top, int width, int height) const
 {
-    return QRect(twipsX(left), twipsY(top), twipsX(width), twipsY(height));
+    return QRect(TwipsX(left), TwipsY(top), TwipsX(width), TwipsY(height));
 }
 
-void PatchWindow::SetStatusText(const QString &text)
+void PatchWindow::SetStatusText(const std::string &text)
 {
-    statusBar_->setPanelText(1, text);
+    statusBar_->SetPanelText(1, QString::fromStdString(text));
 }
 
 // A long path loses its middle in the bar; the tooltip shows it whole.
-void PatchWindow::SetPathText(const QString &path)
+void PatchWindow::SetPathText(const std::string &path)
 {
-    path_->setPanelText(1, QStringLiteral("Database path: ") + path);
-    path_->panel(1)->setToolTip(path);
+    const QString shown = QString::fromStdString(path);
+    path_->SetPanelText(1, QStringLiteral("Database path: ") + shown);
+    path_->Panel(1)->setToolTip(shown);
 }
 
 // The copy is named in the path bar's tooltip, after the data file's whole path.
-void PatchWindow::SetBackupPath(const QString &path)
+void PatchWindow::SetBackupPath(const std::string &path)
 {
-    QLabel *bar = path_->panel(1);
+    QLabel *bar = path_->Panel(1);
     const QString shown = bar->toolTip();
-    bar->setToolTip((shown.isEmpty() ? shown : shown + QLatin1Char('\n')) + QStringLiteral("Backup: ") + path);
+    bar->setToolTip((shown.isEmpty() ? shown : shown + QLatin1Char('\n')) + QStringLiteral("Backup: ")
+                    + QString::fromStdString(path));
 }
 
-void PatchWindow::SetProgress(qint16 value)
+void PatchWindow::SetProgress(std::int16_t value)
 {
-    requireProgressValue(value);
+    RequireProgressValue(value);
     progressBar_->setValue(value);
     // The patch runs without returning to the event loop, so paint the bar now.
     progressBar_->repaint();
 }
 
-void PatchWindow::Show(const QString &patchTitle, const QString &patchDescription)
+void PatchWindow::Show(const std::string &patchTitle, const std::string &patchDescription)
 {
     SetReasonText(patchDescription);
-    titleLabel_->setText(QStringLiteral(" ") + patchTitle);
+    titleLabel_->setText(QStringLiteral(" ") + QString::fromStdString(patchTitle));
     setWindowTitle(QStringLiteral("ORVA(tm) - Electronic Quanta Compendium "));
     show();
     activateWindow();
 }
 
-void PatchWindow::SetVersionText(const QString &text)
+void PatchWindow::SetVersionText(const std::string &text)
 {
-    statusBar_->setPanelText(2, text);
+    statusBar_->SetPanelText(2, QString::fromStdString(text));
 }
 
 void PatchWindow::SetCheck(int index, int value)
 {
     if (index < 0 || index > 1)
-        throw RunError(NoSuchArrayElement,
-                       QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+        throw RunError(NoSuchArrayElement, "Control array element '" + std::to_string(index) + "' doesn't exist");
     if (value < 0 || value > 2)
-        throw invalidPropertyValue();
+        throw InvalidPropertyValue();
     // 2 is the greyed state.
     progressBoxes_[index]->setTristate(value == 2);
     progressBoxes_[index]->setCheckState(value == 0 ? Qt::Unchecked
@@ -284,15 +285,9 @@ void PatchWindow::SetCheck(int index, int value)
                                                : Qt::PartiallyChecked);
 }
 
-QString PatchWindow::ReasonText() const
+void PatchWindow::SetReasonText(const std::string &text)
 {
-    return reasonText_;
-}
-
-void PatchWindow::SetReasonText(const QString &text)
-{
-    reasonText_ = text;
-    reasonLabel_->setText(displayText(text));
+    reasonLabel_->setText(DisplayText(QString::fromStdString(text)));
 }
 
 void PatchWindow::SetApplyEnabled(bool enabled)
@@ -300,19 +295,14 @@ void PatchWindow::SetApplyEnabled(bool enabled)
     applyButton_->setEnabled(enabled);
 }
 
-QString PatchWindow::CancelExitCaption() const
+void PatchWindow::SetCancelExitCaption(const std::string &caption)
 {
-    return cancelExitButton_->text();
+    cancelExitButton_->setText(QString::fromStdString(caption));
 }
 
-void PatchWindow::SetCancelExitCaption(const QString &caption)
+void PatchWindow::SetCancelExitToolTip(const std::string &toolTip)
 {
-    cancelExitButton_->setText(caption);
-}
-
-void PatchWindow::SetCancelExitToolTip(const QString &toolTip)
-{
-    cancelExitButton_->setToolTip(toolTip);
+    cancelExitButton_->setToolTip(QString::fromStdString(toolTip));
 }
 
 void PatchWindow::Close()

@@ -28,14 +28,14 @@ public:
     PanelBar(const QList<PanelSize> &panels, QWidget *parent);
 
     // Null for a number without a panel.
-    QLabel *panel(int number) const;
-    void setPanelText(int number, const QString &text);
+    QLabel *Panel(int number) const;
+    void SetPanelText(int number, const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void arrange();
+    void Arrange();
 
     QList<PanelSize> sizes_;
     QList<QLabel *> panels_;
@@ -48,41 +48,39 @@ class PatchWindow : public QDialog, public PatchView {
 public:
     PatchWindow();
 
-    void SetStatusText(const QString &text) override;
-    void SetPathText(const QString &path) override;
-    void SetBackupPath(const QString &path) override;
-    void SetProgress(qint16 value) override;
+    void SetStatusText(const std::string &text) override;
+    void SetPathText(const std::string &path) override;
+    void SetBackupPath(const std::string &path) override;
+    void SetProgress(std::int16_t value) override;
 
-    void Show(const QString &patchTitle, const QString &patchDescription) override;
-    void SetVersionText(const QString &text) override;
+    void Show(const std::string &patchTitle, const std::string &patchDescription) override;
+    void SetVersionText(const std::string &text) override;
     void SetCheck(int index, int value) override;
-    QString ReasonText() const override;
-    void SetReasonText(const QString &text) override;
+    void SetReasonText(const std::string &text) override;
     void SetApplyEnabled(bool enabled) override;
-    QString CancelExitCaption() const override;
-    void SetCancelExitCaption(const QString &caption) override;
-    void SetCancelExitToolTip(const QString &toolTip) override;
+    void SetCancelExitCaption(const std::string &caption) override;
+    void SetCancelExitToolTip(const std::string &toolTip) override;
     void Close() override;
 
     // The object name of the progress box with that index.
-    static QString progressBoxName(int index);
+    static QString ProgressBoxName(int index);
 
 public slots:
     // Esc is the cancel button's key: it presses Cancel (or Exit) rather than hiding the window.
     void reject() override;
 
 signals:
-    void applyClicked();
-    void cancelExitClicked();
+    void ApplyClicked();
+    void CancelExitClicked();
 
 protected:
     // Closing from the title bar only unloads the window, like Close(); it is not Cancel.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    int twipsX(int twips) const;
-    int twipsY(int twips) const;
-    QRect twipsRect(int left, int top, int width, int height) const;
+    int TwipsX(int twips) const;
+    int TwipsY(int twips) const;
+    QRect TwipsRect(int left, int top, int width, int height) const;
 
     QLabel *titleLabel_;
     QPushButton *applyButton_;
@@ -94,5 +92,4 @@ private:
     QProgressBar *progressBar_;
     PanelBar *path_;
     PanelBar *statusBar_;
-    QString reasonText_;
 };

@@ -4,15 +4,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-int QtMessageBox::show(const QString &text, const QString &title, int style)
+int QtMessageBox::Show(const std::string &text, const std::string &title, int style)
 {
     QMessageBox box(owner_ ? owner_ : QApplication::activeWindow());
     if (owner_)
         box.setFont(owner_->font());
-    box.setWindowTitle(title);
+    box.setWindowTitle(QString::fromStdString(title));
     box.setTextFormat(Qt::PlainText);
     // Texts carry CR LF line breaks; the box breaks lines at LF.
-    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setText(QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setIcon((style & 0x70) == MsgStyle::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
 
     QPushButton *yes = nullptr;

@@ -9,7 +9,7 @@ class QWidget;
 class QtMessageBox : public MessageBox {
 public:
     explicit QtMessageBox(QWidget *owner = nullptr) : owner_(owner) {}
-    int show(const QString &text, const QString &title, int style) override;
+    int Show(const std::string &text, const std::string &title, int style) override;
 
 private:
     QWidget *owner_;

@@ -1,24 +1,25 @@
 #include "shell/gui/WindowRun.h"
 
 #include "BuildIdentity.h"
+#include "foundation/Text.h"
 #include "shell/ExitStatus.h"
 #include "shell/MessageBox.h"
 #include "shell/gui/DesktopSession.h"
 
 #include <QCoreApplication>
 
-int runWindow(Platform &platform, PatchWindow &window)
+int RunWindow(Platform &platform, PatchWindow &window)
 {
-    if (!platform.options.refused.isEmpty()) {
-        platform.messageBox.show(refusalText(platform.options).replace(QLatin1String("\n"), QLatin1String("\r\n")),
-                                 QString::fromUtf8(BuildIdentity::ProgramTitle), MsgStyle::OkOnly);
+    if (!platform.options.refused.empty()) {
+        platform.messageBox.Show(ReplaceAll(RefusalText(platform.options), "\n", "\r\n"),
+                                 BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
         return ExitStatus::Usage;
     }
     DesktopSession session(platform, window);
-    QObject::connect(&session, &DesktopSession::ended, QCoreApplication::instance(),
+    QObject::connect(&session, &DesktopSession::Ended, QCoreApplication::instance(),
                      [](int status) { QCoreApplication::exit(status); });
-    if (const std::optional<int> ended = session.start())
+    if (const std::optional<int> ended = session.Start())
         return *ended;
     const int status = QCoreApplication::exec();
-    return status != 0 ? status : session.program().exitStatus();
+    return status != 0 ? status : session.Program().StatusAtExit();
 }

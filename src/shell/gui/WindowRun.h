@@ -6,4 +6,4 @@ class PatchWindow;
 // The program in its window until the window closes. Arguments that were not understood are
 // shown with the usage in a message box instead, as a windowed program has no console.
 // Returns the ExitStatus.
-int runWindow(Platform &platform, PatchWindow &window);
+int RunWindow(Platform &platform, PatchWindow &window);

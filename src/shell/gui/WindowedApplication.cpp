@@ -15,7 +15,7 @@ const char *programName = "";
 
 // While the platform starts, its complaints are held back: they are passed on when it starts,
 // and replaced by one plain line when it cannot.
-void holdBackWhileStarting(QtMsgType type, const QMessageLogContext &, const QString &message)
+void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type != QtFatalMsg) {
         heldBack.append({type, message});
@@ -31,10 +31,10 @@ void holdBackWhileStarting(QtMsgType type, const QMessageLogContext &, const QSt
 
 } // namespace
 
-std::unique_ptr<QApplication> openWindowedApplication(int &argc, char *argv[])
+std::unique_ptr<QApplication> OpenWindowedApplication(int &argc, char *argv[])
 {
     programName = argc > 0 ? argv[0] : "ORVAPatch-0613";
-    previousHandler = qInstallMessageHandler(holdBackWhileStarting);
+    previousHandler = qInstallMessageHandler(HoldBackWhileStarting);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previousHandler);
     for (const auto &[type, message] : std::as_const(heldBack))

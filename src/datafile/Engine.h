@@ -1,0 +1,47 @@
+#pragma once
+
+#include "datafile/TableSchema.h"
+#include "foundation/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Row = std::vector<Value>;
+
+// One open database behind a data file: SQLite through its C API, or a driver through ODBC.
+// Every operation throws EngineError (or RunError for what is not the engine's) on failure.
+// Statements use '?' for values, which are always bound, never spliced into the text.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // The table of that name (any letter case) with its columns; RunError NoSuchTable when
+    // the file has none.
+    virtual TableSchema ReadSchema(const std::string &table) = 0;
+    // Every row of the statement, each with the schema's columns in order; an empty field
+    // reads as Null whatever the column's type.
+    virtual std::vector<Row> Select(const std::string &sql, const std::vector<Value> &values,
+                                    const TableSchema &schema) = 0;
+    // Runs a statement that changes rows; the number of rows it changed.
+    virtual std::int64_t Execute(const std::string &sql, const std::vector<Value> &values) = 0;
+    // An identifier in the engine's quotes.
+    virtual std::string QuoteIdentifier(const std::string &name) const = 0;
+
+    // Begin takes the write lock at once where the engine can (SQLite: BEGIN IMMEDIATE),
+    // waiting for it as a write does.
+    virtual void Begin() = 0;
+    virtual void Commit() = 0;
+    // Never fails: a transaction the engine has already ended is simply forgotten.
+    virtual void Rollback() noexcept = 0;
+
+    // Throws RunError DataFileDamaged when the engine's quick integrity check fails; an
+    // engine without such a check passes. Reads through a connection of its own, so it may
+    // run on another thread beside CheckWritable and CopyTo.
+    virtual void CheckIntact() = 0;
+    // A write that is rolled back: throws when the file cannot be written now. Writes nothing.
+    virtual void CheckWritable() = 0;
+    // A consistent copy of the database at path (which must not exist), taken through the
+    // engine so that a journal or write-ahead log beside the file counts.
+    virtual void CopyTo(const std::string &path) = 0;
+};

@@ -1,0 +1,303 @@
+#include "datafile/SqliteEngine.h"
+
+#include "datafile/EngineError.h"
+#include "datafile/NoSuchTable.h"
+#include "foundation/FilePath.h"
+#include "foundation/RunError.h"
+#include "foundation/Text.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// How long a statement waits for a file that another program has locked.
+constexpr int BusyTimeoutMs = 5000;
+
+[[noreturn]] void Fail(sqlite3 *db, int code)
+{
+    throw EngineError::FromSqlite(code, sqlite3_errmsg(db));
+}
+
+// A connection to the file at path; throws EngineError when it cannot be opened.
+sqlite3 *OpenConnection(const std::string &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (opened == SQLITE_OK)
+        return db;
+    const EngineError failure = EngineError::FromSqlite(db ? sqlite3_extended_errcode(db) : opened,
+                                                        db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
+    sqlite3_close(db);
+    throw failure;
+}
+
+void ConfigureConnection(sqlite3 *db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+}
+
+// One statement with its values bound in order, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3 *db, const std::string &sql, const std::vector<Value> &values = {}) : db_(db)
+    {
+        const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
+        if (prepared != SQLITE_OK)
+            Fail(db_, prepared);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Bind(static_cast<int>(i) + 1, values[i]);
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // True on a row, false at the end.
+    bool Step()
+    {
+        const int stepped = sqlite3_step(statement_);
+        if (stepped == SQLITE_ROW)
+            return true;
+        if (stepped != SQLITE_DONE)
+            Fail(db_, stepped);
+        return false;
+    }
+
+    Value Column(int column) const
+    {
+        switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(statement_, column)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(statement_, column));
+        case SQLITE_NULL:
+            return Value();
+        case SQLITE_TEXT:
+            return Text(reinterpret_cast<const char *>(sqlite3_column_text(statement_, column)), column);
+        default:
+            return Text(static_cast<const char *>(sqlite3_column_blob(statement_, column)), column);
+        }
+    }
+
+private:
+    // Text after sqlite3_column_text or _blob, which set the length that column_bytes reads.
+    Value Text(const char *bytes, int column) const
+    {
+        return Value(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+    }
+
+    void Bind(int index, const Value &value)
+    {
+        int bound = SQLITE_OK;
+        switch (value.GetKind()) {
+        case Value::Kind::Null:
+            bound = sqlite3_bind_null(statement_, index);
+            break;
+        case Value::Kind::Integer:
+            bound = sqlite3_bind_int64(statement_, index, value.AsInteger());
+            break;
+        case Value::Kind::Real:
+            bound = sqlite3_bind_double(statement_, index, value.AsReal());
+            break;
+        // A single-precision number goes over as the digits it shows, which a numeric column
+        // reads as that number rather than as the float's binary neighbourhood.
+        case Value::Kind::Single:
+        // SQLite has no date type: a date goes over as ISO text, the form its date functions read.
+        case Value::Kind::Date:
+        case Value::Kind::Text: {
+            const std::string text = value.ToText();
+            bound = sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (bound != SQLITE_OK)
+            Fail(db_, bound);
+    }
+
+    sqlite3 *db_;
+    sqlite3_stmt *statement_ = nullptr;
+};
+
+class SqliteEngine : public Engine {
+public:
+    SqliteEngine(sqlite3 *db, std::string path) : db_(db), path_(std::move(path)) {}
+    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+    SqliteEngine(const SqliteEngine &) = delete;
+    SqliteEngine &operator=(const SqliteEngine &) = delete;
+
+    void Configure() { ConfigureConnection(db_); }
+
+    // A damaged file opens without complaint and fails at its first statement.
+    void Probe() { Statement(db_, "SELECT count(*) FROM sqlite_master").Step(); }
+
+    TableSchema ReadSchema(const std::string &table) override
+    {
+        TableSchema schema;
+        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (schema.name.empty() && tables.Step()) {
+            const std::string name = tables.Column(0).ToText();
+            if (EqualsIgnoringCase(name, table))
+                schema.name = name;
+        }
+        if (schema.name.empty())
+            throw NoSuchTable(table);
+        // The declared type tells date columns from text ones; rows are found again by all
+        // their values, so no key is read.
+        schema.datesAsText = true;
+        Statement columns(db_, "PRAGMA table_info(" + QuoteIdentifier(schema.name) + ")");
+        while (columns.Step()) {
+            schema.columns.push_back(columns.Column(1).ToText());
+            schema.kinds.push_back(KindOfDeclaredType(columns.Column(2).ToText()));
+        }
+        return schema;
+    }
+
+    std::vector<Row> Select(const std::string &sql, const std::vector<Value> &values,
+                            const TableSchema &schema) override
+    {
+        Statement statement(db_, sql, values);
+        std::vector<Row> rows;
+        while (statement.Step()) {
+            Row row;
+            row.reserve(schema.columns.size());
+            for (std::size_t i = 0; i < schema.columns.size(); ++i)
+                row.push_back(statement.Column(static_cast<int>(i)));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    std::int64_t Execute(const std::string &sql, const std::vector<Value> &values) override
+    {
+        Statement statement(db_, sql, values);
+        while (statement.Step()) {
+        }
+        return sqlite3_changes(db_);
+    }
+
+    std::string QuoteIdentifier(const std::string &name) const override
+    {
+        return '"' + ReplaceAll(name, "\"", "\"\"") + '"';
+    }
+
+    void Begin() override { Execute("BEGIN IMMEDIATE", {}); }
+    void Commit() override { Execute("COMMIT", {}); }
+
+    void Rollback() noexcept override
+    {
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    void CheckIntact() override
+    {
+        std::vector<std::string> findings;
+        try {
+            // A connection of its own, so that the check can read the whole file while this
+            // one goes on with the write check and the copy. The file's own connection has
+            // already rolled back any hot journal when it opened.
+            const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> checking(OpenConnection(path_, SQLITE_OPEN_READWRITE),
+                                                                        sqlite3_close_v2);
+            ConfigureConnection(checking.get());
+            Statement check(checking.get(), "PRAGMA quick_check");
+            while (check.Step())
+                findings.push_back(check.Column(0).ToText());
+        } catch (const EngineError &failure) {
+            if (failure.Kind() == FailureKind::Locked)
+                throw;
+            findings.insert(findings.begin(), failure.Description());
+        }
+        if (findings == std::vector<std::string>{"ok"})
+            return;
+        throw RunError(ErrNo::DataFileDamaged, "The data file is damaged (" + findings.front() + ").");
+    }
+
+    void CheckWritable() override
+    {
+        Begin();
+        try {
+            // Rewriting the header's user version with its own value is a write that needs
+            // the journal beside the file. A pragma takes no bound value; the number is the
+            // engine's own.
+            Statement version(db_, "PRAGMA user_version");
+            version.Step();
+            Execute("PRAGMA user_version = " + std::to_string(version.Column(0).AsInteger()), {});
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        Rollback();
+    }
+
+    void CopyTo(const std::string &path) override
+    {
+        if (InWriteAheadMode()) {
+            CopyPagesTo(path);
+            return;
+        }
+        // With a rollback journal the file alone is the database once this connection holds
+        // its read lock: any hot journal has been rolled back on the way in, and no writer
+        // can change the file until the lock goes. Its bytes are then the fastest copy.
+        Execute("BEGIN", {});
+        try {
+            Statement(db_, "SELECT count(*) FROM sqlite_master").Step();
+            std::error_code error;
+            std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), error);
+            if (error)
+                throw RunError(ErrNo::PathFileAccess, error.message());
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        Rollback();
+    }
+
+private:
+    // Page by page through the online backup, which reads the database as this connection
+    // sees it, write-ahead log included.
+    void CopyPagesTo(const std::string &path)
+    {
+        sqlite3 *copy = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // The copy is a new file flushed as a whole once written (DataFile::CopyTo), and a
+        // stopped copy is never used: it needs neither a journal nor flushes of its own.
+        sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        // The online backup reads the database as this connection sees it: a hot journal is
+        // rolled back and a write-ahead log's committed pages count.
+        int result = SQLITE_OK;
+        if (sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db_, "main")) {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            result = stepped != SQLITE_DONE ? stepped : finished;
+        } else {
+            result = sqlite3_extended_errcode(copy);
+        }
+        const int closed = sqlite3_close(copy);
+        if (result == SQLITE_OK)
+            result = closed;
+        if (result != SQLITE_OK)
+            throw EngineError::FromSqlite(result, sqlite3_errstr(result));
+    }
+
+    bool InWriteAheadMode()
+    {
+        Statement mode(db_, "PRAGMA journal_mode");
+        return mode.Step() && EqualsIgnoringCase(mode.Column(0).ToText(), "wal");
+    }
+
+    sqlite3 *db_;
+    const std::string path_;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string &path)
+{
+    // Without SQLITE_OPEN_CREATE: a missing file is an error, never a new empty database.
+    auto engine = std::make_unique<SqliteEngine>(OpenConnection(path, SQLITE_OPEN_READWRITE), path);
+    engine->Configure();
+    engine->Probe();
+    return engine;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "datafile/Engine.h"
+
+#include <memory>
+#include <string>
+
+// Opens an existing SQLite file for reading and writing through SQLite's C API; never creates
+// one. Throws EngineError when the file cannot be opened or is not a database (Damaged).
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string &path);

@@ -1,0 +1,42 @@
+#include "foundation/FilePath.h"
+
+#include <system_error>
+
+std::filesystem::path PathFromUtf8(const std::string &path)
+{
+    return std::filesystem::u8path(path);
+}
+
+std::string Utf8FromPath(const std::filesystem::path &path)
+{
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string NativeSeparators(const std::string &path)
+{
+#ifdef _WIN32
+    std::string native = path;
+    for (char &c : native) {
+        if (c == '/')
+            c = '\\';
+    }
+    return native;
+#else
+    return path;
+#endif
+}
+
+std::string AbsolutePath(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+    return error ? path : Utf8FromPath(absolute.lexically_normal());
+}
+
+void RemoveFile(const std::string &path)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(PathFromUtf8(path), error))
+        std::filesystem::remove(PathFromUtf8(path), error);
+}

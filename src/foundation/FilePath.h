@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Paths are UTF-8 text inside the program; the file system takes them as std::filesystem
+// paths, which on Windows are UTF-16.
+std::filesystem::path PathFromUtf8(const std::string &path);
+std::string Utf8FromPath(const std::filesystem::path &path);
+// The path with the platform's own separators ('\' on Windows), as messages show it.
+std::string NativeSeparators(const std::string &path);
+// The absolute form of a path, or the path itself when it cannot be made absolute.
+std::string AbsolutePath(const std::string &path);
+// Removes a file left at path; something else standing there (a folder) stays.
+void RemoveFile(const std::string &path);

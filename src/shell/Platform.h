@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/Value.h"
+#include "shell/ProgramOptions.h"
+#include "shell/Today.h"
+
+#include <functional>
+#include <string>
+
+class LockFile;
+class MessageBox;
+class ProgramStarter;
+class SettingsStore;
+class TemporaryFolder;
+
+// What the program reaches of its platform.
+struct Platform {
+    MessageBox &messageBox;
+    ProgramStarter &programStarter;
+    SettingsStore &settings;
+    LockFile &lockFile;                    // beside the data file, while Apply runs
+    TemporaryFolder &scratchFolder;        // a dry run's copy of the data file
+    std::string programFolder;             // the folder of the running program, native separators
+    ProgramOptions options = {};           // the command line's
+    std::function<DateTime()> today = Today;
+};

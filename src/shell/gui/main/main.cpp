@@ -1,0 +1,94 @@
+#include "BuildIdentity.h"
+#include "foundation/Text.h"
+#include "shell/ConsoleMessageBox.h"
+#include "shell/ConsoleOutput.h"
+#include "shell/ExitStatus.h"
+#include "shell/PatchIdentity.h"
+#include "shell/Platform.h"
+#include "shell/ProgramOptions.h"
+#include "shell/UnattendedRun.h"
+#include "shell/gui/DesktopProgramStarter.h"
+#include "shell/gui/IniSettingsStore.h"
+#include "shell/gui/PatchWindow.h"
+#include "shell/gui/QtLockFile.h"
+#include "shell/gui/QtMessageBox.h"
+#include "shell/gui/QtTemporaryFolder.h"
+#include "shell/gui/WindowRun.h"
+#include "shell/gui/WindowedApplication.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+std::string ProgramFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+// The program's identity, from the build.
+void NameProgram()
+{
+    QCoreApplication::setApplicationName(QString::fromUtf8(BuildIdentity::FileName));
+    QCoreApplication::setOrganizationName(QString::fromUtf8(BuildIdentity::ProductName));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(ProgramVersion()));
+}
+
+// The platform services of the Linux desktop, for either run.
+struct DesktopServices {
+    DesktopProgramStarter starter;
+    IniSettingsStore settings;
+    QtLockFile lockFile;
+    QtTemporaryFolder scratchFolder;
+
+    Platform For(MessageBox &messageBox, const ProgramOptions &options)
+    {
+        return Platform{messageBox, starter, settings, lockFile, scratchFolder, ProgramFolder(), options};
+    }
+};
+
+int RunWithWindow(int argc, char *argv[], const ProgramOptions &options)
+{
+    const std::unique_ptr<QApplication> app = OpenWindowedApplication(argc, argv);
+    NameProgram();
+    PatchWindow window;
+    QtMessageBox messageBox(&window);
+    DesktopServices services;
+    Platform platform = services.For(messageBox, options);
+    return RunWindow(platform, window);
+}
+
+int RunWithoutWindow(int argc, char *argv[], const ProgramOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    NameProgram();
+    ConsoleMessageBox messageBox;
+    DesktopServices services;
+    Platform platform = services.For(messageBox, options);
+    return RunUnattended(platform);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    ProtectStandardStreams();
+    // The arguments' bytes are the paths the system takes: every character of a path is kept.
+    const ProgramOptions options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.refused.empty()) {
+        // Where there is a console; the window shows it in a box as well.
+        WriteLine(stderr, Trimmed(RefusalText(options)));
+        if (options.WithoutWindow())
+            return ExitStatus::Usage;
+    }
+    if (options.refused.empty() && options.help) {
+        WriteLine(stdout, Trimmed(UsageText()));
+        return ExitStatus::Answered;
+    }
+    if (options.refused.empty() && options.version) {
+        WriteLine(stdout, VersionLine());
+        return ExitStatus::Answered;
+    }
+    return options.WithoutWindow() ? RunWithoutWindow(argc, argv, options) : RunWithWindow(argc, argv, options);
+}

@@ -1,0 +1,126 @@
+// The built program interrupted, by a write that fails or by being killed, and then run again:
+// every step is stored whole or not at all, and the second run finishes what the first began.
+#include "support/DataFixture.h"
+#include "support/Installation.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+using Dump = std::map<std::string, DataFixture::Rows>;
+
+const QString Unattended = QStringLiteral("--unattended");
+
+} // namespace
+
+class TestInterruptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void InitTestCase();
+    void FailedWriteUndoesItsStep_data();
+    void FailedWriteUndoesItsStep();
+    void KilledRunsThenOneToTheEnd();
+
+private:
+    Dump cleanRun_; // the demo file after one uninterrupted run
+    qint64 cleanRunMs_ = 0;
+};
+
+void TestInterruptions::InitTestCase()
+{
+    Installation installation;
+    DataFixture::Execute(installation.DataFileBeside().toStdString(), DataFixture::DemoSql());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
+    cleanRunMs_ = timer.elapsed();
+    cleanRun_ = DataFixture::Dump(installation.DataFileBeside().toStdString());
+}
+
+void TestInterruptions::FailedWriteUndoesItsStep_data()
+{
+    QTest::addColumn<QString>("refused");  // the one write a trigger refuses
+    QTest::addColumn<QStringList>("rows"); // the step's rows, which must stay as they were
+    QTest::addColumn<QString>("undone");   // the log's record of the step undone; empty: none
+
+    const auto refuse = [](const QString &table, const QString &when) {
+        return QStringLiteral("CREATE TRIGGER refuse BEFORE %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            .arg(table, when);
+    };
+    // Step 1 renames "B. capillosus" (TLW 4) and puts the designation in front of its note.
+    const QStringList taxon4 = {QStringLiteral("SELECT * FROM TLWBASE WHERE ID = 4"),
+                                QStringLiteral("SELECT * FROM TLWINFO WHERE ID = 4")};
+    // Step 2 renames "B. distasonis" (TLW 5), then replaces its note.
+    const QStringList taxon5 = {QStringLiteral("SELECT * FROM TLWBASE WHERE ID = 5"),
+                                QStringLiteral("SELECT * FROM TLWINFO WHERE ID = 5")};
+    QTest::newRow("rename with designation: the designation fails")
+        << refuse(QStringLiteral("UPDATE ON TLWINFO"), QStringLiteral("OLD.ID = 4")) << taxon4 << "step 1 TLW undone";
+    QTest::newRow("rename then note: the rename fails")
+        << refuse(QStringLiteral("UPDATE ON TLWBASE"), QStringLiteral("OLD.ID = 5")) << taxon5 << "step 2 TLW undone";
+    QTest::newRow("rename then note: the note fails")
+        << refuse(QStringLiteral("UPDATE ON TLWINFO"), QStringLiteral("OLD.ID = 5")) << taxon5 << "step 2 TLW undone";
+    // Step 35 finds "B. caccae (3452A)" (TLW 2) by name and replaces its note.
+    QTest::newRow("lookup then note: the note fails")
+        << refuse(QStringLiteral("UPDATE ON TLWINFO"), QStringLiteral("OLD.ID = 2"))
+        << QStringList{QStringLiteral("SELECT * FROM TLWINFO WHERE ID = 2")} << "step 35 TLW undone";
+    QTest::newRow("panel stamp fails")
+        << refuse(QStringLiteral("UPDATE ON Panels"), QStringLiteral("OLD.panelcode = 'GKM'"))
+        << QStringList{QStringLiteral("SELECT * FROM Panels WHERE panelcode = 'GKM'")} << "";
+    QTest::newRow("history row fails") << refuse(QStringLiteral("INSERT ON updates"), QStringLiteral("1"))
+                                       << QStringList{QStringLiteral("SELECT * FROM updates")} << "";
+}
+
+void TestInterruptions::FailedWriteUndoesItsStep()
+{
+    QFETCH(QString, refused);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, undone);
+    Installation installation;
+    const QString path = installation.DataFileBeside();
+    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+    DataFixture::Execute(path.toStdString(), refused.toStdString());
+    std::vector<DataFixture::Rows> before;
+    for (const QString &query : rows)
+        before.push_back(DataFixture::Query(path.toStdString(), query.toStdString()));
+
+    const Installation::Result first = installation.Run({Unattended});
+    QCOMPARE(first.exitStatus, 1);
+    QVERIFY2(first.err.contains(QStringLiteral("refused")), qPrintable(first.err));
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(DataFixture::Query(path.toStdString(), rows.at(i).toStdString()), before.at(static_cast<std::size_t>(i)));
+    QCOMPARE(DataFixture::PatchHistoryRows(path.toStdString()), 0);
+    QCOMPARE(first.out.filter(QRegularExpression(QStringLiteral(" undone$"))),
+             undone.isEmpty() ? QStringList() : QStringList{undone});
+
+    DataFixture::Execute(path.toStdString(), "DROP TRIGGER refuse;");
+    const Installation::Result second = installation.Run({Unattended});
+    QVERIFY2(second.exitStatus == 0, qPrintable(second.err));
+    QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
+}
+
+void TestInterruptions::KilledRunsThenOneToTheEnd()
+{
+    Installation installation;
+    const QString path = installation.DataFileBeside();
+    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+
+    for (int kill = 0; kill < 5; ++kill) {
+        const auto running = installation.Start({Unattended});
+        const qint64 delayMs = QRandomGenerator::global()->bounded(cleanRunMs_ + 1);
+        qInfo("kill %d after %lld ms", kill + 1, delayMs);
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        running->kill();
+        QVERIFY(running->waitForFinished());
+    }
+    const Installation::Result last = installation.Run({Unattended});
+    QVERIFY2(last.exitStatus == 0, qPrintable(last.err));
+    QCOMPARE(DataFixture::QueryValue(path.toStdString(), "PRAGMA integrity_check").AsText(), std::string("ok"));
+    QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
+}
+
+QTEST_GUILESS_MAIN(TestInterruptions)
+#include "tst_interruptions.moc"
