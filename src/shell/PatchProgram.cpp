@@ -226,7 +226,7 @@ void PatchProgram::ShowCompletion()
     } else {
         view_.SetCheck(PatchView::AppliedBox, 1);
         reason_ += "\r\nPatch applied successfully.";
-        if (!writeGuard_.BackupPath().empty() && !platform_.options.dryRun)
+        if (!writeGuard_.BackupPath().empty())
             reason_ += "\r\nThe data file as it was before the patch: " + writeGuard_.BackupPath();
         view_.SetReasonText(reason_);
         view_.SetStatusText("Done!");
