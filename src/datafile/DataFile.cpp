@@ -27,11 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The same failure, told in words that say what it means for the data file.
+// The same failure of a check before the first write, told in words that say what it means
+// for the data file.
 RunError Explained(const RunError &failure)
 {
     if (failure.Number() == ErrNo::Locked)
-        return RunError(failure.Number(), "The data file is locked by another program (" + failure.Description() + ").");
+        return DataFileInUse(failure.Description());
     if (failure.Number() == ErrNo::ReadOnly)
         return RunError(failure.Number(),
                         "The data file or its folder cannot be written (" + failure.Description() + ").");
@@ -229,4 +230,9 @@ void DataFile::CopyTo(const std::string &path)
     const fs::path folder = PathFromUtf8(AbsolutePath(path)).parent_path();
     if (!FlushToDisk(Utf8FromPath(folder)))
         throw failed("its folder could not be flushed to disk");
+}
+
+std::map<std::string, std::int64_t> DataFile::TableRowCounts()
+{
+    return OpenEngine().TableRowCounts();
 }

@@ -58,6 +58,8 @@ public:
     // renamed, so a stopped copy never stands under that name. Never replaces a file; throws
     // RunError PathFileAccess when the copy cannot be made.
     void CopyTo(const std::string &path);
+    // Every table of the open file with its number of rows.
+    std::map<std::string, std::int64_t> TableRowCounts();
 
     // Reaches files of that format through ODBC with these drivers from the next OpenDataFile
     // on, in place of the engine the format has by default.

@@ -4,6 +4,7 @@
 #include "foundation/Value.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,4 +45,6 @@ public:
     // A consistent copy of the database at path (which must not exist), taken through the
     // engine so that a journal or write-ahead log beside the file counts.
     virtual void CopyTo(const std::string &path) = 0;
+    // Every table of the file with its number of rows, by the names the file spells.
+    virtual std::map<std::string, std::int64_t> TableRowCounts() = 0;
 };

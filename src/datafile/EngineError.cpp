@@ -96,3 +96,9 @@ std::int32_t ErrorNumberOf(FailureKind kind)
     }
     return ErrNo::EngineFailure;
 }
+
+RunError DataFileInUse(const std::string &engineMessage)
+{
+    return RunError(ErrNo::FileInUse, "The data file is in use by another program; close the compendium and try "
+                                      "again (" + engineMessage + ").");
+}

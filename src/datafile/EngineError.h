@@ -41,3 +41,7 @@ private:
 
 // The program's number for a failure of that kind.
 std::int32_t ErrorNumberOf(FailureKind kind);
+
+// A data file that another program holds when the patch opens or checks it, said plainly:
+// the compendium is open. The engine's own message goes in brackets.
+RunError DataFileInUse(const std::string &engineMessage);

@@ -188,6 +188,22 @@ public:
             throw RunError(ErrNo::PathFileAccess, "the data file did not open again: " + reopenFailure->Description());
     }
 
+    std::map<std::string, std::int64_t> TableRowCounts() override
+    {
+        std::map<std::string, std::int64_t> counts;
+        for (const std::string &table : TableNames())
+            counts[table] = 0;
+        TableSchema count;
+        count.columns = {"count"};
+        count.kinds = {ColumnKind::Numeric};
+        for (auto &[table, rows] : counts)
+            rows = static_cast<std::int64_t>(Select("SELECT count(*) FROM " + QuoteIdentifier(table), {}, count)
+                                                 .front()
+                                                 .front()
+                                                 .NumberValue());
+        return counts;
+    }
+
 private:
     void SetAutocommit(bool on)
     {
@@ -211,14 +227,23 @@ private:
     // The name of the table, as the file spells it, that the program names in any letter case.
     std::string TableNamed(const std::string &table)
     {
+        for (const std::string &name : TableNames()) {
+            if (EqualsIgnoringCase(name, table))
+                return name;
+        }
+        throw NoSuchTable(table);
+    }
+
+    // The file's tables, as it spells them.
+    std::vector<std::string> TableNames()
+    {
         std::u16string type = u"TABLE";
         OdbcStatement tables(connection_);
         tables.Check(SQLTablesW(tables.Handle(), nullptr, 0, nullptr, 0, nullptr, 0, WideText(type), SQL_NTS));
-        for (const Row &row : tables.FetchAll()) {
-            if (EqualsIgnoringCase(row[2].ToText(), table))
-                return row[2].ToText();
-        }
-        throw NoSuchTable(table);
+        std::vector<std::string> names;
+        for (const Row &row : tables.FetchAll())
+            names.push_back(row[2].ToText());
+        return names;
     }
 
     // The primary key's columns. The Access driver cannot list a primary key; the best row

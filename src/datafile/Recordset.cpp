@@ -211,14 +211,21 @@ void Recordset::DiscardEdit()
 // does by default: someone else's change to another column is kept, and values an engine
 // compares poorly (single-precision numbers) are compared only where assigned. Without one,
 // every column must still hold the value it was read with. Long texts outside the key never
-// take part: Jet compares a Memo only partly or not at all.
+// take part: Jet compares a Memo only partly or not at all. Nor, where a key finds the row, does
+// a text that is not UTF-8, which an engine cannot compare exactly (SQLite keeps it as bytes
+// unequal to any text; ODBC's wide texts cannot carry it).
 bool Recordset::LocatesBy(int column) const
 {
     if (schema_.IsKeyColumn(column))
         return true;
     if (schema_.kinds[column] == ColumnKind::LongText)
         return false;
-    return schema_.keyColumns.empty() || assigned_[column];
+    if (schema_.keyColumns.empty())
+        return true;
+    const Value &original = rows_[position_][column];
+    if (original.GetKind() == Value::Kind::Text && !IsValidUtf8(original.AsText()))
+        return false;
+    return schema_.everyColumnFinds || assigned_[column];
 }
 
 // A row written with the values it already holds is stored all the same, but is no change.

@@ -144,11 +144,14 @@ public:
         }
         if (schema.name.empty())
             throw NoSuchTable(table);
-        // The declared type tells date columns from text ones; rows are found again by all
-        // their values, so no key is read.
+        // The declared type tells date columns from text ones. Rows are found again by all
+        // their values, which SQLite compares exactly; the key finds one whose text it cannot.
         schema.datesAsText = true;
+        schema.everyColumnFinds = true;
         Statement columns(db_, "PRAGMA table_info(" + QuoteIdentifier(schema.name) + ")");
         while (columns.Step()) {
+            if (columns.Column(5).AsInteger() > 0)
+                schema.keyColumns.push_back(static_cast<int>(schema.columns.size()));
             schema.columns.push_back(columns.Column(1).ToText());
             schema.kinds.push_back(KindOfDeclaredType(columns.Column(2).ToText()));
         }
@@ -253,6 +256,20 @@ public:
             throw;
         }
         Rollback();
+    }
+
+    std::map<std::string, std::int64_t> TableRowCounts() override
+    {
+        std::map<std::string, std::int64_t> counts;
+        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        while (tables.Step())
+            counts[tables.Column(0).ToText()] = 0;
+        for (auto &[table, count] : counts) {
+            Statement rows(db_, "SELECT count(*) FROM " + QuoteIdentifier(table));
+            rows.Step();
+            count = rows.Column(0).AsInteger();
+        }
+        return counts;
     }
 
 private:

@@ -13,7 +13,8 @@ struct TableSchema {
     std::string name;
     std::vector<std::string> columns;
     std::vector<ColumnKind> kinds;
-    std::vector<int> keyColumns; // the primary key, through ODBC; empty without one, and always in SQLite
+    std::vector<int> keyColumns; // the primary key; empty without one
+    bool everyColumnFinds = false; // besides the key, every column's value finds the row again (SQLite, which compares them exactly)
     bool datesAsText = false;    // the engine has no date type of its own
 
     // -1 when the table has no such column.

@@ -20,6 +20,7 @@ public:
     void SetCheck(int index, int value) override;
     void SetReasonText(const std::string &text) override;
     void SetApplyEnabled(bool) override {}
+    void SetBusy(bool) override {}
     void SetCancelExitCaption(const std::string &) override {}
     void SetCancelExitToolTip(const std::string &) override {}
     void Close() override {}

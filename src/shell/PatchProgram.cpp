@@ -1,6 +1,7 @@
 #include "shell/PatchProgram.h"
 
 #include "BuildIdentity.h"
+#include "datafile/EngineError.h"
 #include "edits/EditSession.h"
 #include "edits/UpdateHistory.h"
 #include "foundation/FilePath.h"
@@ -50,7 +51,9 @@ bool PatchProgram::Main()
         view_.Show(identity_.PatchTitle, identity_.PatchDescription);
         settingDataPath_ = platform_.settings.ReadValue("ORVA", "QLSData", "DataPath");
         located = LocateDataFile();
-        if (located) {
+        if (fileInUse_) {
+            ShowCompletion();
+        } else if (located) {
             view_.SetCheck(PatchView::ConnectedBox, 1);
             view_.SetStatusText("Click Apply to apply the patch.");
         }
@@ -63,24 +66,16 @@ bool PatchProgram::Main()
     return located;
 }
 
-// Opens the data file at path; a dry run opens a copy of it instead, so the file itself is
-// only read. A file that is there but would not open deserves its reason where a person can
-// read it: it is added to reasons, which go in the message box when no file opens (a windowed
-// program has no console), else to standard error.
+// Opens the data file at path. A file that is there but would not open deserves its reason
+// where a person can read it: it is added to reasons, which go in the message box when no file
+// opens (a windowed program has no console), else to standard error.
 bool PatchProgram::OpenDataFile(const std::string &path, std::string &reasons)
 {
-    std::string failure;
-    if (platform_.options.dryRun) {
-        if (OpenScratchCopy(*dataFile_, path, platform_.scratchFolder, failure))
-            return true;
-    } else {
-        dataFile_->SetDataPath(path);
-        dataFile_->OpenDataFile();
-        if (dataFile_->IsOpen())
-            return true;
-        failure = dataFile_->OpenFailure();
-    }
-    const std::string reason = "\r\n" + NativeSeparators(path) + ": " + failure;
+    dataFile_->SetDataPath(path);
+    dataFile_->OpenDataFile();
+    if (dataFile_->IsOpen())
+        return true;
+    const std::string reason = "\r\n" + NativeSeparators(path) + ": " + dataFile_->OpenFailure();
     if (Exists(path) && reasons.find(reason) == std::string::npos)
         reasons += reason;
     return false;
@@ -99,6 +94,11 @@ bool PatchProgram::LocateDataFile()
         std::string path = named.empty() ? platform_.programFolder + FolderSeparator + "ORVAData.mdb" : named;
         std::string reasons;
         located = OpenDataFile(path, reasons);
+        if (!located && dataFile_->OpenFailureKind() == FailureKind::Locked) {
+            // The file is there and is the one to patch: another program holds it.
+            ReportInUse(path);
+            return true;
+        }
         if (!located && named.empty()) {
             path = settingDataPath_;
             located = OpenDataFile(path, reasons);
@@ -126,40 +126,75 @@ bool PatchProgram::LocateDataFile()
     return located;
 }
 
+// A data file held by another program at start is the compendium open, not a missing
+// installation: it is said so, and Apply has nothing to do.
+void PatchProgram::ReportInUse(const std::string &path)
+{
+    fileInUse_ = true;
+    errors_.Report(DataFileInUse(dataFile_->OpenFailure()), "Nothing was written to " + NativeSeparators(path));
+    dataFile_.reset();
+    log_.DataFileOpened(path);
+    view_.SetPathText(path);
+}
+
 // Traps nothing: the guard, the script and the history report their own failures, and
 // whatever else fails here is the program's unhandled failure.
 void PatchProgram::ApplyClicked()
 {
+    // Start-up has told the outcome already.
+    if (fileInUse_)
+        return;
     EditSession session{dataFile_.get(), errors_, view_};
     applied_ = true;
-    if (SecureWrites())
+    view_.SetBusy(true);
+    view_.SetStatusText("Checking the data file…");
+    if (SecureWrites()) {
+        view_.SetStatusText("Applying the patch…");
         outcome_.report = ApplyPatch(session, log_);
-    view_.SetProgress(80);
+    }
+    // After a failure the progress bar stays where the run stopped.
+    const auto progress = [this](std::int16_t value) {
+        if (!errors_.ErrorFlag())
+            view_.SetProgress(value);
+    };
+    progress(80);
     // The history tells that the patch is in the file, so only a run without a failure adds it.
     if (errors_.ErrorFlag())
         log_.HistorySkipped();
     else
         WriteHistory(session);
-    view_.SetProgress(90);
+    progress(90);
     ShowCompletion();
-    view_.SetProgress(100);
+    progress(100);
+    view_.SetBusy(false);
     view_.SetApplyEnabled(false);
     view_.SetCancelExitToolTip("Exit Patch");
     view_.SetCancelExitCaption("&Exit");
 }
 
-// A dry run works on a copy of its own: it checks that copy but leaves nothing beside the file.
+// A dry run secures the data file as the real run does, so it fails where the real run would,
+// and then patches a copy of its own: it leaves nothing beside the file.
 bool PatchProgram::SecureWrites()
 {
     // Without a data file the script reports that itself.
     if (!dataFile_)
         return true;
     const bool dryRun = platform_.options.dryRun;
-    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, !dryRun}))
+    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, identity_.PatchName}))
         return false;
     if (!writeGuard_.BackupPath().empty()) {
         view_.SetBackupPath(writeGuard_.BackupPath());
         log_.BackupKept(writeGuard_.BackupPath());
+    }
+    if (!dryRun)
+        return true;
+    const std::string dataPath = dataFile_->DataPath();
+    try {
+        SwitchToScratchCopy(*dataFile_, platform_.scratchFolder);
+    } catch (const RunError &error) {
+        writeGuard_.Release();
+        errors_.Report(error, "Nothing was written to " + NativeSeparators(dataPath));
+        return false;
     }
     return true;
 }
@@ -191,6 +226,8 @@ void PatchProgram::ShowCompletion()
     } else {
         view_.SetCheck(PatchView::AppliedBox, 1);
         reason_ += "\r\nPatch applied successfully.";
+        if (!writeGuard_.BackupPath().empty())
+            reason_ += "\r\nThe data file as it was before the patch: " + writeGuard_.BackupPath();
         view_.SetReasonText(reason_);
         view_.SetStatusText("Done!");
     }
@@ -214,5 +251,5 @@ void PatchProgram::CancelExitClicked()
 
 int PatchProgram::StatusAtExit() const
 {
-    return applied_ && ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
+    return (applied_ || fileInUse_) && ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
 }

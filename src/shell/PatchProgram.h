@@ -39,6 +39,7 @@ public:
 private:
     bool LocateDataFile();
     bool OpenDataFile(const std::string &path, std::string &reasons);
+    void ReportInUse(const std::string &path);
     bool SecureWrites();
     void WriteHistory(EditSession &session);
     void ShowCompletion();
@@ -51,6 +52,7 @@ private:
     std::string settingDataPath_;
     std::string reason_;  // the text under the progress box
     bool applied_ = false; // the Cancel button has become Exit
+    bool fileInUse_ = false; // another program held the data file at start
     RunOutcome outcome_;
     std::unique_ptr<DataFile> dataFile_;
     WriteGuard writeGuard_;

@@ -22,6 +22,8 @@ public:
     // The whole text under the progress box, replacing what it showed.
     virtual void SetReasonText(const std::string &text) = 0;
     virtual void SetApplyEnabled(bool enabled) = 0;
+    // While the checks and the steps run: Apply and Cancel/Exit disabled and the wait cursor.
+    virtual void SetBusy(bool busy) = 0;
     virtual void SetCancelExitCaption(const std::string &caption) = 0;
     virtual void SetCancelExitToolTip(const std::string &toolTip) = 0;
     // Closes (unloads) the window; the program ends when no window is left.

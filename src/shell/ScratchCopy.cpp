@@ -2,35 +2,26 @@
 
 #include "datafile/DataFile.h"
 #include "foundation/FilePath.h"
+#include "foundation/RunError.h"
 #include "shell/TemporaryFolder.h"
 
-bool OpenScratchCopy(DataFile &file, const std::string &path, TemporaryFolder &folder, std::string &failure)
+void SwitchToScratchCopy(DataFile &file, TemporaryFolder &folder)
 {
-    file.SetDataPath(path);
-    file.OpenDataFile();
-    if (!file.IsOpen()) {
-        failure = file.OpenFailure();
-        return false;
-    }
     const std::string folderPath = folder.Path();
     if (folderPath.empty()) {
         file.CloseDataFile();
-        failure = "no temporary folder for a copy: " + folder.Failure();
-        return false;
+        throw RunError(ErrNo::PathFileAccess, "No temporary folder for a copy of the data file: " + folder.Failure());
     }
-    const std::string copy = Utf8FromPath(PathFromUtf8(folderPath) / PathFromUtf8(path).filename());
+    const std::string copy = Utf8FromPath(PathFromUtf8(folderPath) / PathFromUtf8(file.DataPath()).filename());
     try {
         file.CopyTo(copy);
-    } catch (const RunError &error) {
+    } catch (const RunError &) {
         file.CloseDataFile();
-        failure = "cannot be copied for a dry run: " + error.Description();
-        return false;
+        throw RunError(ErrNo::PathFileAccess, "The data file could not be copied for a dry run.");
     }
     file.CloseDataFile();
     file.SetDataPath(copy);
     file.OpenDataFile();
-    if (file.IsOpen())
-        return true;
-    failure = file.OpenFailure();
-    return false;
+    if (!file.IsOpen())
+        throw RunError(ErrNo::PathFileAccess, "The copy of the data file does not open: " + file.OpenFailure());
 }

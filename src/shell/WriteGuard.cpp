@@ -1,5 +1,6 @@
 #include "shell/WriteGuard.h"
 
+#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "edits/FailureReport.h"
 #include "foundation/FilePath.h"
@@ -10,12 +11,86 @@
 #include <future>
 #include <system_error>
 
+namespace {
+
+// More earlier files under the backup's names than any run leaves: the folder is not one to
+// write copies into.
+constexpr int BackupNamesTried = 100;
+
+// The file that the path reaches, links resolved, so that every name of one file shares its
+// lock and its copy.
+std::string RealPath(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(PathFromUtf8(path), error);
+    return error ? path : NativeSeparators(Utf8FromPath(real));
+}
+
+bool Exists(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), error));
+}
+
+// An earlier run's copy is kept only when it holds the data file from before the patch: it
+// opens, is intact, has the file's tables and its history does not name the patch.
+bool IsCopyFromBeforePatch(DataFile &file, const std::string &copyPath, const std::string &patchName)
+{
+    DataFile copy;
+    copy.SetDataPath(copyPath);
+    copy.OpenDataFile();
+    if (!copy.IsOpen())
+        return false;
+    try {
+        copy.CheckIntact();
+        const auto copyTables = copy.TableRowCounts();
+        const auto tables = file.TableRowCounts();
+        if (copyTables.size() != tables.size())
+            return false;
+        for (auto table = copyTables.begin(), other = tables.begin(); table != copyTables.end(); ++table, ++other) {
+            if (table->first != other->first)
+                return false;
+        }
+        using namespace CompendiumTables;
+        return copy.OpenQuery(SelectAll(UpdatesTable) + " where " + UpdateReason + " = \"" + patchName + "\"")->Eof();
+    } catch (const RunError &) {
+        return false;
+    }
+}
+
+// The copy just made holds what the data file holds: it opens again, is intact, and has the
+// same tables with the same numbers of rows. The copy holds the file's own bytes, so its
+// integrity check stands for the file's.
+void CheckCopy(DataFile &file, const std::string &copyPath)
+{
+    DataFile copy;
+    copy.SetDataPath(copyPath);
+    copy.OpenDataFile();
+    if (!copy.IsOpen())
+        throw RunError(ErrNo::PathFileAccess,
+                       "The backup copy " + copyPath + " does not open again (" + copy.OpenFailure() + ").");
+    std::future<std::map<std::string, std::int64_t>> counted = std::async(std::launch::async, [&file] {
+        return file.TableRowCounts();
+    });
+    try {
+        copy.CheckIntact();
+    } catch (...) {
+        counted.wait();
+        throw;
+    }
+    if (copy.TableRowCounts() != counted.get())
+        throw RunError(ErrNo::PathFileAccess,
+                       "The backup copy " + copyPath + " does not hold the data file's tables and rows.");
+}
+
+} // namespace
+
 WriteGuard::~WriteGuard()
 {
     Release();
 }
 
-std::string WriteGuard::BackupPathFor(const std::string &dataPath)
+std::string WriteGuard::BackupPathFor(const std::string &dataPath, int number)
 {
     const std::filesystem::path data = PathFromUtf8(dataPath);
     // The extension is what follows the name's last dot, a leading one included.
@@ -23,12 +98,14 @@ std::string WriteGuard::BackupPathFor(const std::string &dataPath)
     const std::size_t dot = name.rfind('.');
     const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
     const std::string extension = dot == std::string::npos || dot + 1 == name.size() ? "" : name.substr(dot);
-    return NativeSeparators(Utf8FromPath(data.parent_path() / PathFromUtf8(stem + "-before-0613" + extension)));
+    const std::string suffix = number > 1 ? "-" + std::to_string(number) : "";
+    return NativeSeparators(
+        Utf8FromPath(data.parent_path() / PathFromUtf8(stem + "-before-0613" + suffix + extension)));
 }
 
-void WriteGuard::LockBeside(const std::string &dataPath)
+void WriteGuard::LockBeside(const std::string &realPath)
 {
-    switch (lock_.Take(dataPath + ".lock")) {
+    switch (lock_.Take(realPath + ".lock")) {
     case LockFile::Outcome::Taken:
         locked_ = true;
         return;
@@ -43,46 +120,50 @@ void WriteGuard::LockBeside(const std::string &dataPath)
 bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options)
 {
     const std::string dataPath = file.DataPath();
+    const std::string realPath = RealPath(dataPath);
     try {
-        if (options.lockBeside)
-            LockBeside(dataPath);
-        // The integrity check reads the whole file: it runs beside the write check and the
-        // copy, and a damaged file is what gets reported, whatever else failed meanwhile.
-        std::future<void> intact = std::async(std::launch::async, [&file] { file.CheckIntact(); });
+        LockBeside(realPath);
+        file.CheckWritable();
         std::string copyMade;
-        try {
-            file.CheckWritable();
-            if (options.backup)
-                copyMade = SecureBackup(file, dataPath);
-        } catch (...) {
-            intact.get();
-            throw;
-        }
-        try {
-            intact.get();
-        } catch (...) {
-            if (!copyMade.empty())
-                RemoveFile(copyMade);
-            backupPath_.clear();
-            throw;
-        }
+        if (options.backup)
+            copyMade = SecureBackup(file, realPath, options.patchName);
+        // A copy made now has been checked in the file's place; otherwise the file itself is.
+        if (copyMade.empty())
+            file.CheckIntact();
     } catch (const RunError &error) {
         Release();
+        backupPath_.clear();
         errors.Report(error, "Nothing was written to " + NativeSeparators(dataPath));
         return false;
     }
     return true;
 }
 
-std::string WriteGuard::SecureBackup(DataFile &file, const std::string &dataPath)
+std::string WriteGuard::SecureBackup(DataFile &file, const std::string &realPath, const std::string &patchName)
 {
-    backupPath_ = BackupPathFor(dataPath);
-    // The first run's copy is the one worth keeping: a later run leaves it alone.
-    std::error_code error;
-    if (std::filesystem::exists(PathFromUtf8(backupPath_), error))
-        return {};
-    file.CopyTo(backupPath_);
-    return backupPath_;
+    for (int number = 1; number <= BackupNamesTried; ++number) {
+        const std::string path = BackupPathFor(realPath, number);
+        // Under the lock, a partial copy is what a killed run left.
+        RemoveFile(path + ".partial");
+        if (Exists(path)) {
+            // The first run's copy is the one worth keeping: a later run leaves it alone.
+            if (IsCopyFromBeforePatch(file, path, patchName)) {
+                backupPath_ = path;
+                return {};
+            }
+            continue;
+        }
+        file.CopyTo(path);
+        try {
+            CheckCopy(file, path);
+        } catch (...) {
+            RemoveFile(path);
+            throw;
+        }
+        backupPath_ = path;
+        return path;
+    }
+    throw RunError(ErrNo::PathFileAccess, "The backup copy could not be made (every name for it is taken).");
 }
 
 void WriteGuard::Release()

@@ -7,13 +7,13 @@ class FailureReport;
 class LockFile;
 
 struct WriteGuardOptions {
-    bool backup = true;     // copy the data file beside it before the first write
-    bool lockBeside = true; // one patch at a time: a lock file beside the data file
+    bool backup = true;      // copy the data file beside it before the first write
+    std::string patchName;   // the history's name of the patch: a copy whose history names it is no copy from before it
 };
 
 // What Apply secures before the patch's first write, held until the run ends: the data file
-// is intact and can be written now, no other copy of the patch works on it, and a copy of it
-// stands beside it.
+// is intact and can be written now, no other copy of the patch works on it, whatever name
+// reaches it, and a checked copy of it stands beside it.
 class WriteGuard {
 public:
     explicit WriteGuard(LockFile &lock) : lock_(lock) {}
@@ -26,16 +26,18 @@ public:
     // Lets another copy of the patch at the data file.
     void Release();
 
-    // The copy made (or kept from an earlier run); empty when none was asked for.
+    // The copy that holds the data file as it was before the patch (made now, or kept from an
+    // earlier run); empty when none was asked for.
     const std::string &BackupPath() const { return backupPath_; }
-    // "<stem>-before-0613<ext>" beside the data file.
-    static std::string BackupPathFor(const std::string &dataPath);
+    // "<stem>-before-0613<ext>" beside the data file; from the second on, the next names
+    // "<stem>-before-0613-2<ext>", ...
+    static std::string BackupPathFor(const std::string &dataPath, int number = 1);
 
 private:
-    void LockBeside(const std::string &dataPath);
-    // Copies the data file to its backup name unless a copy stands there already; the path
-    // of the copy made, empty when one was kept.
-    std::string SecureBackup(DataFile &file, const std::string &dataPath);
+    void LockBeside(const std::string &realPath);
+    // Finds or makes the copy of the data file from before the patch; the path of a copy made
+    // now (to be removed should a later check fail), empty when one was kept.
+    std::string SecureBackup(DataFile &file, const std::string &realPath, const std::string &patchName);
 
     LockFile &lock_;
     bool locked_ = false;

@@ -428,6 +428,38 @@ TEST_CASE("an intact, writable file passes the checks, which write nothing")
     CHECK(Listing(fixture.Folder()) == std::vector<std::string>{"ORVAData.mdb"});
 }
 
+TEST_CASE("a text that is not UTF-8 does not keep a keyed row from being found")
+{
+    struct Case {
+        std::string name;
+        std::string table;
+        std::string before;    // SQL run before the row is read
+        std::string meanwhile; // SQL run between reading and writing it
+        int failure;
+    };
+    // Bytes stored as a blob read back as a text that SQLite holds unequal to any text.
+    const Case cases[] = {
+        {"keyed row, the column written", "TLWBASE", "UPDATE TLWBASE SET TAXA = X'41FF42' WHERE ID = 1;", "", 0},
+        {"keyed row, another column", "TLWBASE", "UPDATE TLWBASE SET FREQ = X'FF' WHERE ID = 1;", "", 0},
+        {"keyed row changed by someone else", "TLWBASE", "UPDATE TLWBASE SET TAXA = X'41FF42' WHERE ID = 1;",
+         "UPDATE TLWBASE SET FREQ = 8 WHERE ID = 1;", ErrNo::RowNotLocated},
+        {"row without a key", "Twins", "UPDATE Twins SET Note = X'41FF42' WHERE rowid = 1;", "", ErrNo::RowNotLocated},
+    };
+    for (const Case &c : cases) {
+        INFO(c.name);
+        DataFixture fixture;
+        const std::string path = fixture.Create(SmallFile);
+        DataFixture::Execute(path, c.before);
+        auto file = OpenFile(path);
+        const bool keyed = c.table == "TLWBASE";
+        auto row = file->OpenQuery(keyed ? "Select * from TLWBASE where ID = 1" : "Select * from Twins");
+        if (!c.meanwhile.empty())
+            DataFixture::Execute(path, c.meanwhile);
+        row->SetField(keyed ? "Taxa" : "Name", "found");
+        CHECK(FailureNumber([&] { row->Update(); }) == c.failure);
+    }
+}
+
 TEST_CASE("a locked file fails the write after waiting, with SQLite's code")
 {
     DataFixture fixture;
@@ -443,8 +475,9 @@ TEST_CASE("a locked file fails the write after waiting, with SQLite's code")
         CHECK(failure.Code().sqliteCode == SQLITE_BUSY);
 
         const RunError told = FailureOf<RunError>([&] { file->CheckWritable(); });
-        CHECK(told.Number() == ErrNo::Locked);
-        CHECK(told.Description() == "The data file is locked by another program (database is locked).");
+        CHECK(told.Number() == ErrNo::FileInUse);
+        CHECK(told.Description()
+              == "The data file is in use by another program; close the compendium and try again (database is locked).");
         CHECK(!file->InTransaction());
     }
     CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("B. capillosus"));

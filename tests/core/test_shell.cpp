@@ -101,15 +101,16 @@ public:
     std::string ReadValue(const std::string &, const std::string &, const std::string &) override { return {}; }
 };
 
-// A dry run leaves nothing beside the data file: the lock is never asked for.
-class NoLockFile : public LockFile {
+// The lock file's paths asked for, none of them made: what a dry run asks of the lock.
+class RecordingLockFile : public LockFile {
 public:
-    Outcome Take(const std::string &) override
+    Outcome Take(const std::string &path) override
     {
-        FAIL("a dry run takes no lock");
-        return Outcome::CannotWrite;
+        taken.push_back(path);
+        return Outcome::Taken;
     }
     void Release() override {}
+    Lines taken;
 };
 
 // The test support's temporary folder, in the platform's place.
@@ -290,7 +291,7 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     RecordingMessageBox messageBox;
     NoProgramStarter starter;
     NoSettings settings;
-    NoLockFile lockFile;
+    RecordingLockFile lockFile;
     ScratchFolder scratch;
     ProgramOptions options = ParseArguments({"--dry-run", "--verbose", "--data-file", path});
     Platform platform{messageBox, starter, settings, lockFile, scratch, fixture.Folder(), options};
@@ -300,8 +301,6 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     ConsoleLog log(out.Stream());
     PatchProgram program(platform, view, log);
     REQUIRE(program.Main());
-    REQUIRE(program.OpenFile() != nullptr);
-    CHECK(program.OpenFile()->DataPath() != path);
     program.ApplyClicked();
 
     CHECK(messageBox.texts.empty());
@@ -313,6 +312,8 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     CHECK(program.Outcome().RowsChanged() == 99);
     CHECK(DryRunStatus(program.ErrorFlag(), program.Outcome()) == ExitStatus::WouldChange);
     CHECK(program.OpenFile() == nullptr);
+    // It checks the data file itself, as the real run would, before it copies it.
+    CHECK(lockFile.taken == Lines{path + ".lock"});
     CHECK(DataFixture::Dump(path) == before);
     CHECK(Listing(fixture.Folder()) == listing);
 

@@ -2,6 +2,7 @@
 #include "support/DataFixture.h"
 #include "support/DesktopHarness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,8 +58,13 @@ public:
             throw RunError(-2147024809, "The parameter is incorrect.");
         }
         PatchWindow::SetStatusText(text);
+        const auto enabled = [this](const char *name) { return findChild<QPushButton *>(QLatin1String(name))->isEnabled(); };
+        // The status with what the window showed meanwhile: busy, or taking clicks.
+        const bool busy = !enabled("applyButton") && !enabled("cancelExitButton") && QApplication::overrideCursor() != nullptr;
+        statuses.append(QString::fromStdString(text) + (busy ? QStringLiteral(" (busy)") : QString()));
     }
     QList<int> set;
+    QStringList statuses;
     QList<int> painted;
     bool failFirstStatus = false;
     int failAtProgress = -1;
@@ -84,12 +90,12 @@ void TestApply::ApplyPatchesAndShowsDone_data()
     QTest::addColumn<QStringList>("errorPlaces");
     QTest::addColumn<QList<int>>("progress");
 
+    // After a failure the bar stays where the run stopped.
     QTest::newRow("clean run") << "" << false << true << QStringList{} << ApplyProgress;
     QTest::newRow("script failure") << "DELETE FROM QDBASE WHERE ID = 62;" << false << false
-                                    << QStringList{"Patch Failed to update ORVA Quanta QD Database"}
-                                    << QList<int>{10, 80, 90, 100};
+                                    << QStringList{"Patch Failed to update ORVA Quanta QD Database"} << QList<int>{10};
     QTest::newRow("error at start-up, then a clean run")
-        << "" << true << false << QStringList{"Main Start Up"} << ApplyProgress;
+        << "" << true << false << QStringList{"Main Start Up"} << ApplyProgress.mid(0, ApplyProgress.size() - 3);
 }
 
 void TestApply::ApplyPatchesAndShowsDone()
@@ -108,17 +114,29 @@ void TestApply::ApplyPatchesAndShowsDone()
     QVERIFY(harness.Start());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    window.statuses.clear();
     QTest::mouseClick(harness.ApplyButton(), Qt::LeftButton);
 
     QCOMPARE(window.set, progress);
     QCOMPARE(window.painted, progress); // each value painted on the bar as soon as it was set
-    QCOMPARE(harness.Progress(), 100);
+    QCOMPARE(harness.Progress(), progress.last());
+    const QString outcomeStatus = applied ? QStringLiteral("Done!") : QStringLiteral("Error in Orva Patch");
+    // Every status of the run is shown while the window is busy, the outcome's last.
+    QCOMPARE(window.statuses.mid(0, 2), (QStringList{QStringLiteral("Checking the data file\u2026 (busy)"),
+                                                     QStringLiteral("Applying the patch\u2026 (busy)")}));
+    QCOMPARE(window.statuses.last(), outcomeStatus + QStringLiteral(" (busy)"));
+    QCOMPARE(window.statuses.filter(QStringLiteral(" (busy)")), window.statuses);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(harness.CancelExitButton()->isEnabled());
     QVERIFY(!harness.ApplyButton()->isEnabled());
     QCOMPARE(harness.CancelExitButton()->text(), QStringLiteral("&Exit"));
     QCOMPARE(harness.CancelExitButton()->toolTip(), QStringLiteral("Exit Patch"));
     QCOMPARE(harness.Ticked(1), applied);
     QCOMPARE(harness.StatusPanel(1), applied ? QStringLiteral("Done!") : QStringLiteral("Error in Orva Patch"));
-    const QString outcome = applied ? QStringLiteral("\r\nPatch applied successfully.") : QStringLiteral("\r\nPatch was not applied.");
+    const QString backup = QDir::toNativeSeparators(QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb")));
+    // The text names the copy that holds the file as it was.
+    const QString outcome = applied ? QStringLiteral("\r\nPatch applied successfully.\r\nThe data file as it was before the patch: ") + backup
+                                    : QStringLiteral("\r\nPatch was not applied.");
     QCOMPARE(harness.ReasonText(), QString(Description + outcome).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QStringList places;
     for (const auto &box : harness.messageBox.shown)
@@ -127,7 +145,6 @@ void TestApply::ApplyPatchesAndShowsDone()
     QCOMPARE(harness.Program().OpenFile(), nullptr); // closed by the completion report
     QCOMPARE(harness.Program().StatusAtExit(), applied ? 0 : 1);
     // The copy made before the first write is named where the path is.
-    const QString backup = QDir::toNativeSeparators(QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb")));
     QVERIFY(harness.Window().findChild<PanelBar *>(QStringLiteral("pathBar"))->Panel(1)->toolTip().endsWith(
         QStringLiteral("Backup: ") + backup));
 

@@ -11,7 +11,11 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,8 +49,8 @@ private slots:
     void NothingWrittenWhenUnsafe();
     void BackupBeforeTheFirstWrite();
     void OneCopyAtATime();
-    void EmptyLockLeftByAKill_data();
-    void EmptyLockLeftByAKill();
+    void WhatARunLeaves_data();
+    void WhatARunLeaves();
     void LockTakenMidRunEndsTheScript();
 };
 
@@ -56,7 +60,8 @@ void TestSafeguards::NothingWrittenWhenUnsafe_data()
     QTest::addColumn<QString>("message"); // what standard error must tell
 
     QTest::newRow("damaged file") << "damaged" << "Error : 3049 The data file is damaged";
-    QTest::newRow("locked by another program") << "locked" << "Error : 3218 The data file is locked by another program";
+    QTest::newRow("in use by another program") << "locked"
+        << "Error : 3045 The data file is in use by another program; close the compendium and try again";
     QTest::newRow("read-only file") << "read-only file" << "Error : 3027 The data file or its folder cannot be written";
     QTest::newRow("folder without write access") << "read-only folder" << "Error : 3027 The data file's folder cannot be written";
     QTest::newRow("backup cannot be made") << "backup blocked" << "Error : 75 The backup copy";
@@ -138,12 +143,15 @@ void TestSafeguards::OneCopyAtATime()
     const QString path = installation.DataFileBeside();
     DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
 
-    // The first copy waits for a write lock another program holds; a second one started meanwhile
-    // finds the first at work and leaves the file alone.
+    // The first copy waits for a write lock another program holds; a second one started meanwhile,
+    // through another name of the same file, finds the first at work and leaves the file alone.
+    QTemporaryDir elsewhere;
+    const QString link = QDir(elsewhere.path()).filePath(QStringLiteral("ORVAData.mdb"));
+    QVERIFY(QFile::link(path, link));
     auto otherProgram = std::make_unique<OtherProgram>(path.toStdString(), OtherProgram::Lock::Writing);
     auto first = installation.Start({Unattended});
     QTRY_VERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
-    const Installation::Result second = installation.Run({Unattended});
+    const Installation::Result second = installation.Run({Unattended, QStringLiteral("--data-file"), link});
     otherProgram.reset();
     const Installation::Result firstRun = Installation::Finish(*first);
     QCOMPARE(second.exitStatus, 1);
@@ -162,32 +170,143 @@ void TestSafeguards::OneCopyAtATime()
     QCOMPARE(DataFixture::PatchHistoryRows(together.DataFileBeside().toStdString()), 1);
 }
 
-void TestSafeguards::EmptyLockLeftByAKill_data()
+void TestSafeguards::WhatARunLeaves_data()
 {
-    QTest::addColumn<int>("ageMinutes");
+    QTest::addColumn<QString>("before");     // what stands on disk, or holds the file, when the run starts
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QStringList>("shows");  // texts of the run's output and error; FOLDER: the data file's folder
+    QTest::addColumn<bool>("patched");
+    QTest::addColumn<QString>("copy");       // the file that holds the data file as it was; empty: none
+    QTest::addColumn<QStringList>("after");  // the data file's folder afterwards (the temporary folder is empty)
 
-    // A kill between creating the lock file and writing whose it is leaves it empty: it holds
-    // for a while, as a live run's would, and is then taken over.
-    QTest::newRow("just left") << 0 << 1;
-    QTest::newRow("left eleven minutes ago") << 11 << 0;
+    const QStringList run = {Unattended};
+    const QStringList dryRun = {QStringLiteral("--dry-run")};
+    const QString data = QStringLiteral("ORVAData.mdb");
+    const QString backup = QStringLiteral("ORVAData-before-0613.mdb");
+    const QString nextBackup = QStringLiteral("ORVAData-before-0613-2.mdb");
+    const QString inUse = QStringLiteral("Error : 3045 The data file is in use by another program; close the compendium and try again");
+    const QString nothingWritten = QStringLiteral("Nothing was written to FOLDER/ORVAData.mdb");
+
+    QTest::newRow("empty file under the backup's name") << "empty backup" << run << 0
+        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+    QTest::newRow("folder under the backup's name") << "folder backup" << run << 0
+        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+    QTest::newRow("patched copy under the backup's name") << "patched backup" << run << 0
+        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+    QTest::newRow("copy from before the patch, kept") << "earlier backup" << run << 0
+        << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
+    QTest::newRow("empty lock file left by a kill") << "empty lock" << run << 0 << QStringList{"history added"} << true
+        << backup << QStringList{backup, data};
+    QTest::newRow("partial copy left by a kill") << "partial copy" << run << 0 << QStringList{"backup FOLDER/" + backup}
+        << true << backup << QStringList{backup, data};
+    QTest::newRow("temporary folder left by a killed dry run") << "left folder" << run << 0
+        << QStringList{"history added"} << true << backup << QStringList{backup, data};
+    QTest::newRow("in use at start") << "in use" << run << 1 << QStringList{inUse, nothingWritten} << false << ""
+        << QStringList{data};
+    QTest::newRow("dry run, in use at the checks") << "writing" << dryRun << 1 << QStringList{inUse, nothingWritten}
+        << false << "" << QStringList{data};
+    QTest::newRow("dry run, another patch at work") << "another patch" << dryRun << 1
+        << QStringList{"Error : 3045 The patch is already running on this data file.", nothingWritten} << false << ""
+        << QStringList{data, data + ".lock"};
+    QTest::newRow("dry run, folder without write access") << "read-only folder" << dryRun << 1
+        << QStringList{"Error : 3027 The data file's folder cannot be written.", nothingWritten} << false << ""
+        << QStringList{data};
+    QTest::newRow("dry run, a FIFO") << "fifo" << dryRun << 2 << QStringList{"FOLDER/ORVAData.mdb: not a readable file"}
+        << false << "" << QStringList{data};
+    QTest::newRow("dry run, hot journal left by a kill") << "hot journal" << dryRun << 3
+        << QStringList{"rows changed 99: Dry run: the patch would change"} << false << "" << QStringList{data};
+    QTest::newRow("dry run, history in a log held open") << "log held open" << dryRun << 3
+        << QStringList{"history present", "rows changed 98: Dry run: the patch would change"} << false << ""
+        << QStringList{data};
 }
 
-void TestSafeguards::EmptyLockLeftByAKill()
+void TestSafeguards::WhatARunLeaves()
 {
-    QFETCH(int, ageMinutes);
+    QFETCH(QString, before);
+    QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
+    QFETCH(QStringList, shows);
+    QFETCH(bool, patched);
+    QFETCH(QString, copy);
+    QFETCH(QStringList, after);
     Installation installation;
     const QString path = installation.DataFileBeside();
-    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
-    QFile lock(path + QStringLiteral(".lock"));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60 * ageMinutes), QFileDevice::FileModificationTime));
-    lock.close();
+    const std::string file = path.toStdString();
+    const std::string backup = BackupOf(installation).toStdString();
+    DataFixture::Execute(file, DataFixture::DemoSql());
+    const auto original = DataFixture::Dump(file);
+    QTemporaryDir temporary;
+    QFile::setPermissions(temporary.path(), QFileDevice::Permissions(0x7777));
+    QStringList launcher = {QStringLiteral("env"), QStringLiteral("TMPDIR=") + temporary.path()};
+    std::unique_ptr<OtherProgram> otherProgram;
+    std::unique_ptr<LogWriter> logWriter;
+    DataFixture elsewhere;
+    int heldLock = -1;
+    if (before == QLatin1String("empty backup")) {
+        WriteContent(backup, "");
+    } else if (before == QLatin1String("folder backup")) {
+        QVERIFY(QDir().mkpath(QString::fromStdString(backup)));
+    } else if (before == QLatin1String("patched backup") || before == QLatin1String("earlier backup")) {
+        WriteContent(backup, ContentOf(file));
+        if (before == QLatin1String("patched backup"))
+            DataFixture::Execute(backup, "INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2013-06-18', 0, 771, 'Patch 0613');");
+    } else if (before == QLatin1String("empty lock")) {
+        WriteContent(file + ".lock", "");
+    } else if (before == QLatin1String("partial copy")) {
+        WriteContent(backup + ".partial", "half a copy");
+    } else if (before == QLatin1String("left folder")) {
+        QVERIFY(QDir(temporary.path()).mkpath(QStringLiteral("ORVAPatch-0613-a1B2c3")));
+        WriteContent(temporary.filePath(QStringLiteral("ORVAPatch-0613-a1B2c3/ORVAData.mdb")).toStdString(), "a copy");
+    } else if (before == QLatin1String("in use")) {
+        otherProgram = std::make_unique<OtherProgram>(file, OtherProgram::Lock::Exclusive);
+    } else if (before == QLatin1String("writing")) {
+        otherProgram = std::make_unique<OtherProgram>(file, OtherProgram::Lock::Writing);
+    } else if (before == QLatin1String("another patch")) {
+        heldLock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(heldLock >= 0 && ::flock(heldLock, LOCK_EX | LOCK_NB) == 0);
+    } else if (before == QLatin1String("read-only folder")) {
+        if (!CanRunAsAnotherUser())
+            QSKIP("needs root and runuser to run the program as an unprivileged user");
+        launcher = AsNobody + launcher;
+        QFile::setPermissions(installation.Folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                        | QFileDevice::WriteOther);
+    } else if (before == QLatin1String("fifo")) {
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(file.c_str(), 0644), 0);
+    } else if (before == QLatin1String("hot journal")) {
+        const std::string crashed = elsewhere.CreateDemo();
+        LeaveHotJournal(crashed, "UPDATE TLWBASE SET TAXA = 'half written';", file);
+    } else if (before == QLatin1String("log held open")) {
+        logWriter = std::make_unique<LogWriter>(
+            file, "INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2013-06-18', 0, 771, 'Patch 0613');");
+    }
 
-    const Installation::Result run = installation.Run({Unattended});
-    QCOMPARE(run.exitStatus, exitStatus);
-    QCOMPARE(DataFixture::PatchHistoryRows(path.toStdString()), exitStatus == 0 ? 1 : 0);
+    const Installation::Result run = installation.Run(arguments, launcher);
+    otherProgram.reset();
+    logWriter.reset();
+    if (heldLock >= 0)
+        ::close(heldLock);
+
+    const QString printed = run.out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.err;
+    QVERIFY2(run.exitStatus == exitStatus, qPrintable(printed));
+    for (const QString &text : shows)
+        QVERIFY2(printed.contains(QString(text).replace(QStringLiteral("FOLDER"), installation.Folder())), qPrintable(printed));
+    QVERIFY(!printed.contains(temporary.path())); // a dry run's messages name the user's file
+    if (before != QLatin1String("fifo")) {
+        const Value renamed = DataFixture::QueryValue(file, "SELECT count(*) FROM TLWBASE WHERE TAXA = 'Pseud. capillosus'");
+        QCOMPARE(renamed, Value(patched ? 1 : 0));
+    }
+    if (!copy.isEmpty())
+        QVERIFY(DataFixture::Dump(QDir(installation.Folder()).filePath(copy).toStdString()) == original);
+    std::vector<std::string> expected = {"ORVAPatch-0613"};
+    for (const QString &name : after)
+        expected.push_back(name.toStdString());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(Listing(installation.Folder().toStdString()), expected);
+    QCOMPARE(Listing(temporary.path().toStdString()), std::vector<std::string>{});
 }
 
 void TestSafeguards::LockTakenMidRunEndsTheScript()

@@ -5,6 +5,7 @@
 #include "shell/gui/WindowRun.h"
 #include "support/DataFixture.h"
 #include "support/DesktopHarness.h"
+#include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ private slots:
     void OpenFailureReasonIsShown();
     void FailureAfterTheWindowIsShown();
     void CancelClosesWithoutQuestion();
+    void FileInUseIsSaidPlainly();
     void ExitOffersToStartTheMainApplication_data();
     void ExitOffersToStartTheMainApplication();
     void WindowRunEndsWithTheOutcome_data();
@@ -196,6 +198,28 @@ void TestStartup::CancelClosesWithoutQuestion()
     QVERIFY(!harness.Window().isVisible());
     QVERIFY(harness.messageBox.shown.isEmpty());
     QVERIFY(harness.starter.started.isEmpty());
+    QCOMPARE(DataFixture::Dump(path.toStdString()), before);
+}
+
+void TestStartup::FileInUseIsSaidPlainly()
+{
+    // The compendium holds the file with a write in progress: it is there, not missing.
+    DesktopHarness harness;
+    const QString path = harness.CreateDemoFile();
+    const auto before = DataFixture::Dump(path.toStdString());
+    {
+        OtherProgram compendium(path.toStdString(), OtherProgram::Lock::Exclusive);
+        QVERIFY(harness.Start());
+    }
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text,
+             QStringLiteral("Error : 3045 The data file is in use by another program; close the compendium and try "
+                            "again (database is locked).\r\nNothing was written to ")
+                 + QDir::toNativeSeparators(path));
+    QVERIFY(!harness.ApplyButton()->isEnabled());
+    QVERIFY(harness.ReasonText().endsWith(QStringLiteral("\nPatch was not applied.")));
+    QCOMPARE(harness.StatusPanel(1), QStringLiteral("Error in Orva Patch"));
+    QCOMPARE(harness.Program().StatusAtExit(), 1);
     QCOMPARE(DataFixture::Dump(path.toStdString()), before);
 }
 

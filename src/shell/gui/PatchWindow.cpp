@@ -2,6 +2,7 @@
 
 #include "foundation/RunError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
@@ -231,6 +232,8 @@ QRect PatchWindow::TwipsRect(int left, int top, int width, int height) const
 void PatchWindow::SetStatusText(const std::string &text)
 {
     statusBar_->SetPanelText(1, QString::fromStdString(text));
+    // Apply sets it without returning to the event loop.
+    statusBar_->repaint();
 }
 
 // A long path loses its middle in the bar; the tooltip shows it whole.
@@ -293,6 +296,22 @@ void PatchWindow::SetReasonText(const std::string &text)
 void PatchWindow::SetApplyEnabled(bool enabled)
 {
     applyButton_->setEnabled(enabled);
+}
+
+// Apply runs without returning to the event loop: the window is painted now, and takes no
+// clicks meanwhile.
+void PatchWindow::SetBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    applyButton_->setEnabled(!busy);
+    cancelExitButton_->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    repaint();
 }
 
 void PatchWindow::SetCancelExitCaption(const std::string &caption)

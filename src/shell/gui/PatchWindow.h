@@ -58,6 +58,7 @@ public:
     void SetCheck(int index, int value) override;
     void SetReasonText(const std::string &text) override;
     void SetApplyEnabled(bool enabled) override;
+    void SetBusy(bool busy) override;
     void SetCancelExitCaption(const std::string &caption) override;
     void SetCancelExitToolTip(const std::string &toolTip) override;
     void Close() override;
@@ -92,4 +93,5 @@ private:
     QProgressBar *progressBar_;
     PanelBar *path_;
     PanelBar *statusBar_;
+    bool busy_ = false;
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "BuildIdentity.h"
 #include "shell/gui/DesktopSession.h"
 #include "shell/gui/IniSettingsStore.h"
 #include "shell/gui/PatchWindow.h"
-#include "shell/gui/QtLockFile.h"
-#include "shell/gui/QtTemporaryFolder.h"
+#include "shell/gui/PosixLockFile.h"
+#include "shell/gui/PosixTemporaryFolder.h"
 #include "support/TestDoubles.h"
 
 #include <QPushButton>
@@ -53,8 +54,8 @@ private:
     QTemporaryDir programDir_;
     QTemporaryDir configDir_;
     IniSettingsStore settings_;
-    QtLockFile lockFile_;
-    QtTemporaryFolder scratchFolder_;
+    PosixLockFile lockFile_;
+    PosixTemporaryFolder scratchFolder_{BuildIdentity::FileName};
     std::unique_ptr<PatchWindow> ownWindow_;
     PatchWindow *window_;
     std::unique_ptr<DesktopSession> session_;

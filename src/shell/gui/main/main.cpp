@@ -10,9 +10,9 @@
 #include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/IniSettingsStore.h"
 #include "shell/gui/PatchWindow.h"
-#include "shell/gui/QtLockFile.h"
+#include "shell/gui/PosixLockFile.h"
+#include "shell/gui/PosixTemporaryFolder.h"
 #include "shell/gui/QtMessageBox.h"
-#include "shell/gui/QtTemporaryFolder.h"
 #include "shell/gui/WindowRun.h"
 #include "shell/gui/WindowedApplication.h"
 
@@ -39,8 +39,8 @@ void NameProgram()
 struct DesktopServices {
     DesktopProgramStarter starter;
     IniSettingsStore settings;
-    QtLockFile lockFile;
-    QtTemporaryFolder scratchFolder;
+    PosixLockFile lockFile;
+    PosixTemporaryFolder scratchFolder{BuildIdentity::FileName};
 
     Platform For(MessageBox &messageBox, const ProgramOptions &options)
     {
