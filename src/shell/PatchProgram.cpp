@@ -106,6 +106,7 @@ bool PatchProgram::LocateDataFile()
         if (located) {
             if (!reasons.empty())
                 WriteLine(stderr, reasons.substr(2));
+            dataPath_ = path;
             log_.DataFileOpened(path);
             view_.SetVersionText(VersionText());
         } else {
@@ -158,8 +159,9 @@ bool PatchProgram::SecureWrites()
     if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, !dryRun}))
         return false;
     if (!writeGuard_.BackupPath().empty()) {
-        view_.SetBackupPath(writeGuard_.BackupPath());
-        log_.BackupKept(writeGuard_.BackupPath());
+        outcome_.backupPath = writeGuard_.BackupPath();
+        view_.SetBackupPath(outcome_.backupPath);
+        log_.BackupKept(outcome_.backupPath);
     }
     return true;
 }
@@ -171,6 +173,7 @@ void PatchProgram::WriteHistory(EditSession &session)
         session, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor, BuildIdentity::VersionRevision,
                               identity_.PatchName});
     outcome_.historyAdded = result.outcome == HistoryResult::Outcome::Added;
+    outcome_.historyPresent = result.outcome == HistoryResult::Outcome::Present;
     log_.HistoryWritten(result);
 }
 
@@ -190,7 +193,7 @@ void PatchProgram::ShowCompletion()
         view_.SetReasonText(reason_);
     } else {
         view_.SetCheck(PatchView::AppliedBox, 1);
-        reason_ += "\r\nPatch applied successfully.";
+        reason_ += "\r\n" + VerdictText(outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied);
         view_.SetReasonText(reason_);
         view_.SetStatusText("Done!");
     }
@@ -212,7 +215,55 @@ void PatchProgram::CancelExitClicked()
     view_.Close();
 }
 
-int PatchProgram::StatusAtExit() const
+ResultOutcome PatchProgram::Verdict() const
 {
-    return applied_ && ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
+    if (dataPath_.empty())
+        return ResultOutcome::NoDataFile;
+    if (!applied_)
+        return ResultOutcome::Cancelled;
+    if (errors_.ErrorFlag())
+        return ResultOutcome::NotApplied;
+    if (platform_.options.dryRun)
+        return outcome_.RowsChanged() > 0 ? ResultOutcome::WouldChange : ResultOutcome::NothingToDo;
+    return outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied;
+}
+
+RunResult PatchProgram::ResultFor(ResultOutcome outcome) const
+{
+    return {outcome, ExitStatusFor(outcome, errors_.FirstFailure()), outcome_.RowsChanged(), errors_.FailureCount(),
+            outcome_.backupPath, dataPath_};
+}
+
+std::string PatchProgram::VerdictText(ResultOutcome outcome) const
+{
+    const bool dryRun = platform_.options.dryRun;
+    switch (outcome) {
+    case ResultOutcome::Applied:
+        return "Patch applied successfully.";
+    case ResultOutcome::AlreadyApplied:
+        return identity_.PatchName + " was already applied; nothing was changed.";
+    case ResultOutcome::NotApplied:
+        return dryRun ? "Dry run: a failure was reported; the patch would not apply." : "Patch was not applied.";
+    case ResultOutcome::WouldChange:
+        return "Dry run: the patch would change the data file; nothing was written.";
+    case ResultOutcome::NothingToDo:
+        return "Dry run: nothing would change.";
+    case ResultOutcome::NoDataFile:
+        return "No data file could be opened.";
+    case ResultOutcome::Cancelled:
+        return "The window was closed before Apply.";
+    case ResultOutcome::Restored:
+    case ResultOutcome::Usage:
+    case ResultOutcome::InternalFault:
+        break;
+    }
+    return "A failure nothing handles ended the program.";
+}
+
+int PatchProgram::EndLog(ResultOutcome outcome)
+{
+    const RunResult result = ResultFor(outcome);
+    log_.Summary(outcome_, errors_.FailureCount(), VerdictText(outcome));
+    log_.Result(result);
+    return result.exitStatus;
 }

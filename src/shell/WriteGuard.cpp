@@ -17,13 +17,7 @@ WriteGuard::~WriteGuard()
 
 std::string WriteGuard::BackupPathFor(const std::string &dataPath)
 {
-    const std::filesystem::path data = PathFromUtf8(dataPath);
-    // The extension is what follows the name's last dot, a leading one included.
-    const std::string name = Utf8FromPath(data.filename());
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string extension = dot == std::string::npos || dot + 1 == name.size() ? "" : name.substr(dot);
-    return NativeSeparators(Utf8FromPath(data.parent_path() / PathFromUtf8(stem + "-before-0613" + extension)));
+    return SiblingWithSuffix(dataPath, "-before-0613");
 }
 
 void WriteGuard::LockBeside(const std::string &dataPath)
