@@ -46,31 +46,43 @@ void TestUnattended::Options_data()
     QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the data file's path
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<bool>("fileChanges");
-    QTest::addColumn<QString>("lastLine");      // the last line of standard output; empty: none
+    QTest::addColumn<QString>("summary");       // the line before the last; empty: not looked at
+    QTest::addColumn<QString>("lastLine");      // what the last line of standard output begins with; empty: none
 
     const QString dryRun = QStringLiteral("--dry-run");
     const QString unattended = QStringLiteral("--unattended");
     const QString dataFile = QStringLiteral("--data-file");
     QTest::newRow("dry run, fresh file") << "fresh" << true << QStringList{dryRun} << 3 << false
         << "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: "
-           "Dry run: the patch would change the data file; nothing was written.";
+           "Dry run: the patch would change the data file; nothing was written."
+        << "result outcome=would-change exit=3 rows=99 failed=0 backup=none data-file=";
     QTest::newRow("dry run, read-only file elsewhere") << "read-only" << false << QStringList{dryRun, dataFile, "FILE"}
-        << 3 << false << "";
+        << 3 << false << "" << "result outcome=would-change exit=3 ";
     QTest::newRow("dry run after a complete run") << "patched" << true << QStringList{dryRun} << 0 << false
-        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change.";
-    QTest::newRow("dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false << "";
-    QTest::newRow("first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary;
+        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change."
+        << "result outcome=nothing-to-do exit=0 rows=0 failed=0 backup=none data-file=";
+    QTest::newRow("dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false
+        << NoDataFileSummary << "result outcome=no-data-file exit=2 rows=0 failed=0 backup=none data-file=none";
+    QTest::newRow("first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary
+        << "result outcome=applied exit=0 rows=99 failed=0 backup=";
     QTest::newRow("re-run") << "patched" << true << QStringList{unattended} << 0 << false
-        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Patch applied successfully.";
+        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: "
+           "Patch 0613 was already applied; nothing was changed."
+        << "result outcome=already-applied exit=0 rows=0 failed=0 backup=";
     QTest::newRow("data file elsewhere") << "fresh" << false << QStringList{unattended, "--data-file=FILE"} << 0 << true
-        << FirstRunSummary;
+        << FirstRunSummary << "result outcome=applied exit=0 rows=99 ";
     QTest::newRow("data file elsewhere, missing") << "none" << false << QStringList{unattended, dataFile, "FILE"} << 2
-        << false << "";
-    QTest::newRow("help") << "none" << true << QStringList{"--help"} << 0 << false << "  70  a failure nothing handles";
-    QTest::newRow("version") << "none" << true << QStringList{"--version"} << 0 << false << "ORVAPatch-0613 1.0.0.771";
-    QTest::newRow("unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "";
-    QTest::newRow("a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "";
-    QTest::newRow("data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "";
+        << false << NoDataFileSummary << "result outcome=no-data-file exit=2 ";
+    QTest::newRow("help") << "none" << true << QStringList{"--help"} << 0 << false << ""
+        << "  77  no permission to write the data file or its folder";
+    QTest::newRow("version") << "none" << true << QStringList{"--version"} << 0 << false << "" << "ORVAPatch-0613 1.0.0.771";
+    QTest::newRow("unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "" << "";
+    QTest::newRow("a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "" << "";
+    QTest::newRow("data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "" << "";
+    QTest::newRow("log option without a file") << "fresh" << true << QStringList{unattended, "--log"} << 64 << false << "" << "";
+    // The Windows spellings only where the program is built for Windows.
+    QTest::newRow("a Windows silent switch") << "fresh" << true << QStringList{"/S"} << 64 << false << "" << "";
+    QTest::newRow("the window with an unknown argument") << "fresh" << true << QStringList{"--quiet"} << 64 << false << "" << "";
 }
 
 void TestUnattended::Options()
@@ -80,6 +92,8 @@ void TestUnattended::Options()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
     QFETCH(bool, fileChanges);
+    const QString unattended = QStringLiteral("--unattended");
+    QFETCH(QString, summary);
     QFETCH(QString, lastLine);
     Installation installation;
     DataFixture elsewhere;
@@ -116,8 +130,18 @@ void TestUnattended::Options()
     QCOMPARE(listed(programFolder), withBackup(programFolder, programFolderBefore));
     if (!lastLine.isEmpty()) {
         QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
-        QCOMPARE(run.out.last(), lastLine);
+        QVERIFY2(run.out.last().startsWith(lastLine), qPrintable(run.out.last()));
     }
+    if (!run.out.isEmpty() && run.out.last().startsWith(QStringLiteral("result "))) {
+        const QString named = file == QLatin1String("none") ? QStringLiteral("none") : QDir::toNativeSeparators(path);
+        QVERIFY2(run.out.last().endsWith(QStringLiteral(" data-file=") + named), qPrintable(run.out.last()));
+        const QString backup = fileChanges || (file == QLatin1String("patched") && arguments.contains(unattended))
+            ? QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb"))
+            : QStringLiteral("none");
+        QVERIFY2(run.out.last().contains(QStringLiteral(" backup=") + backup + QLatin1Char(' ')), qPrintable(run.out.last()));
+    }
+    if (!summary.isEmpty())
+        QCOMPARE(run.out.at(run.out.size() - 2), summary);
     if (exitStatus == 64) {
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.err.startsWith(QStringLiteral("unknown argument: ")));
@@ -125,12 +149,12 @@ void TestUnattended::Options()
     }
     if (exitStatus == 2) {
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(run.out, QStringList{NoDataFileSummary});
+        QCOMPARE(run.out.size(), 2);
     }
     if (arguments.contains(QStringLiteral("--help"))) {
         for (const char *option : {"--unattended", "--dry-run", "--data-file PATH", "--verbose", "--help", "--version"})
             QVERIFY2(run.out.filter(QLatin1String(option)).size() >= 1, option);
-        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 "})
+        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 ", "  75 ", "  77 "})
             QCOMPARE(run.out.filter(QRegularExpression(QLatin1Char('^') + QLatin1String(status))).size(), 1);
     }
     if (file == QLatin1String("fresh") && exitStatus == 3) {
@@ -202,13 +226,17 @@ void TestUnattended::Outcomes()
         const QString outcome = arguments.contains(QStringLiteral("--dry-run"))
             ? QStringLiteral("Dry run: a failure was reported; the patch would not apply.")
             : QStringLiteral("Patch was not applied.");
-        QCOMPARE(run.out.last(), QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 28: ") + outcome);
+        QCOMPARE(run.out.at(run.out.size() - 2),
+                 QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 28: ") + outcome);
+        QVERIFY2(run.out.last().startsWith(QStringLiteral("result outcome=not-applied exit=1 rows=28 failed=1 ")),
+                 qPrintable(run.out.last()));
     }
     if (exitStatus == 2)
-        QCOMPARE(run.out, QStringList{NoDataFileSummary});
+        QCOMPARE(run.out, (QStringList{NoDataFileSummary, QStringLiteral("result outcome=no-data-file exit=2 rows=0 "
+                                                                         "failed=0 backup=none data-file=none")}));
     if (!setting.isEmpty()) {
         QCOMPARE(run.out.first(), QString::fromStdString("data-file " + elsewhere.Folder() + "/ORVAData.mdb"));
-        QCOMPARE(run.out.last(), FirstRunSummary);
+        QCOMPARE(run.out.at(run.out.size() - 2), FirstRunSummary);
         QVERIFY(!QFileInfo::exists(installation.DataFileBeside()));
     }
 }
@@ -240,8 +268,6 @@ void TestUnattended::WindowWithoutDisplayEndsPlainly_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
-    // The usage box cannot be shown: the usage is on standard error all the same.
-    QTest::newRow("unknown argument") << QStringList{"--quiet"};
 }
 
 void TestUnattended::WindowWithoutDisplayEndsPlainly()
