@@ -45,6 +45,12 @@ std::string SiblingWithSuffix(const std::string &path, const std::string &suffix
     return NativeSeparators(Utf8FromPath(file.parent_path() / PathFromUtf8(stem + suffix + extension)));
 }
 
+bool PathExists(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::exists(PathFromUtf8(path), error);
+}
+
 void RemoveFile(const std::string &path)
 {
     std::error_code error;

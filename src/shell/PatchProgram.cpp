@@ -14,8 +14,6 @@
 #include "shell/ScratchCopy.h"
 #include "shell/SettingsStore.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -24,12 +22,6 @@ constexpr const char *FolderSeparator = "\\";
 #else
 constexpr const char *FolderSeparator = "/";
 #endif
-
-bool Exists(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(PathFromUtf8(path), error);
-}
 
 } // namespace
 
@@ -81,7 +73,7 @@ bool PatchProgram::OpenDataFile(const std::string &path, std::string &reasons)
         failure = dataFile_->OpenFailure();
     }
     const std::string reason = "\r\n" + NativeSeparators(path) + ": " + failure;
-    if (Exists(path) && reasons.find(reason) == std::string::npos)
+    if (PathExists(path) && reasons.find(reason) == std::string::npos)
         reasons += reason;
     return false;
 }

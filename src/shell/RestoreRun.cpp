@@ -36,12 +36,6 @@ bool IsFile(const std::string &path)
     return std::filesystem::is_regular_file(PathFromUtf8(path), error);
 }
 
-bool Exists(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(PathFromUtf8(path), error);
-}
-
 // Puts from in to's place in one step: to names either file, never half of one.
 void ReplaceFile(const std::string &from, const std::string &to)
 {
@@ -172,7 +166,7 @@ ResultOutcome BackupRestore::Run()
     if (!objection.empty())
         return Refused(objection);
     const std::string patchedCopy = PatchedCopyPathFor(dataPath_);
-    if (Exists(patchedCopy))
+    if (PathExists(patchedCopy))
         return Refused("a file " + patchedCopy + " stands where the patched file would be kept; move it away first.");
     const bool dryRun = platform_.options.dryRun;
     // A dry run leaves nothing beside the data file, so it takes no lock.
@@ -214,7 +208,7 @@ void BackupRestore::Replace(DataFile &backup, const std::string &patchedCopy)
         // A journal or log beside the file once it is closed belongs to another program's
         // connection, which would apply it to the restored file.
         for (const char *beside : {"-journal", "-wal"}) {
-            if (Exists(dataPath_ + beside))
+            if (PathExists(dataPath_ + beside))
                 throw RunError(ErrNo::FileInUse, "Another program still has the data file open.");
         }
         ReplaceFile(staging, dataPath_);
