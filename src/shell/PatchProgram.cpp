@@ -14,7 +14,6 @@
 #include "shell/ScratchCopy.h"
 #include "shell/SettingsStore.h"
 
-
 namespace {
 
 #ifdef _WIN32
