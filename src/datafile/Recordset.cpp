@@ -81,6 +81,15 @@ bool Recordset::Eof() const
     return mode_ != EditMode::Adding && (rows_.empty() || position_ >= static_cast<int>(rows_.size()));
 }
 
+void Recordset::MoveNext()
+{
+    RequireOpen();
+    if (Eof())
+        throw NoCurrentRecord();
+    DiscardEdit();
+    ++position_;
+}
+
 void Recordset::MoveLast()
 {
     RequireOpen();

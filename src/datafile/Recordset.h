@@ -31,6 +31,8 @@ public:
     bool Bof() const;
     bool Eof() const;
     void MoveLast();
+    // To the next row; Eof after the last.
+    void MoveNext();
 
     Value Field(const std::string &name) const;
     Value FieldAt(int position) const;

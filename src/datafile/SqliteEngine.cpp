@@ -249,6 +249,11 @@ public:
             Statement(db_, "SELECT count(*) FROM sqlite_master").Step();
             std::error_code error;
             std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), error);
+            // The copy is ours to write, as a database the engine made would be, whatever
+            // the file's own permissions.
+            if (!error)
+                std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add, error);
             if (error)
                 throw RunError(ErrNo::PathFileAccess, error.message());
         } catch (...) {

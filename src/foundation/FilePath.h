@@ -11,5 +11,10 @@ std::string Utf8FromPath(const std::filesystem::path &path);
 std::string NativeSeparators(const std::string &path);
 // The absolute form of a path, or the path itself when it cannot be made absolute.
 std::string AbsolutePath(const std::string &path);
+// The path of a file beside this one, its name's stem followed by suffix and then the name's
+// extension (what follows its last dot): "/x/ORVAData.mdb", "-before-0613" -> "/x/ORVAData-before-0613.mdb".
+std::string SiblingWithSuffix(const std::string &path, const std::string &suffix);
+// Whether anything (a file, a folder) stands at path.
+bool PathExists(const std::string &path);
 // Removes a file left at path; something else standing there (a folder) stays.
 void RemoveFile(const std::string &path);

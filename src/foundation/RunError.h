@@ -37,6 +37,7 @@ inline constexpr std::int32_t ReadOnly = 3027;        // "Cannot update. Databas
 inline constexpr std::int32_t FileInUse = 3045;       // "Could not use file; file already in use."
 inline constexpr std::int32_t DataFileDamaged = 3049; // "...the file may be corrupt."
 inline constexpr std::int32_t Locked = 3218;          // "Could not update; currently locked."
+inline constexpr std::int32_t LockedByUser = 3260;    // "Could not update; currently locked by user ..."
 // The data-access layer's own codes, shown as negative numbers like HRESULTs.
 inline constexpr std::int32_t EngineFailure = std::int32_t(0x80004005u);   // E_FAIL, with the engine's message
 inline constexpr std::int32_t SyntaxError = std::int32_t(0x80040E14u);     // statement not understood

@@ -2,6 +2,8 @@
 
 #include "patch0613/PatchContent.h"
 #include "shell/ConsoleOutput.h"
+#include "shell/LogFile.h"
+#include "shell/ResultRecord.h"
 #include "shell/RunOutcome.h"
 
 using namespace Patch0613;
@@ -25,13 +27,13 @@ std::string IdText(TaxonID id)
 
 } // namespace
 
-ConsoleLog::ConsoleLog(std::FILE *out) : out_(out)
+ConsoleLog::ConsoleLog(std::FILE *out, LogFile *file) : out_(out), file_(file)
 {
 }
 
 void ConsoleLog::Record(const std::string &word, const std::string &text)
 {
-    WriteLine(out_, word + " " + text);
+    WriteRecord(out_, file_, word + " " + text);
 }
 
 void ConsoleLog::StepRecord(const EditStep &step, const std::string &text)
@@ -110,6 +112,8 @@ void ConsoleLog::ScriptFailed(const RunError &error)
 
 void ConsoleLog::DataFileOpened(const std::string &path)
 {
+    if (file_)
+        file_->Begin(path);
     Record("data-file", path);
 }
 
@@ -146,4 +150,13 @@ void ConsoleLog::Summary(const RunOutcome &outcome, int failed, const std::strin
                           + std::to_string(report.NotesWritten()) + ", not found " + std::to_string(report.NotFound())
                           + ", failed " + std::to_string(failed) + ", rows changed "
                           + std::to_string(outcome.RowsChanged()) + ": " + verdict);
+}
+
+void ConsoleLog::Result(const RunResult &result)
+{
+    const std::string record = ResultRecord(result);
+    if (out_)
+        WriteLine(out_, record);
+    if (file_)
+        file_->Finish(record);
 }

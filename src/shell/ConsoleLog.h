@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <string>
 
-struct RunOutcome;
 
-// The log on standard output: one record per line, each beginning with a fixed word, and a
-// summary line at the end.
+class LogFile;
+
+// The log: one record per line, each beginning with a fixed word, and the summary and the
+// result record at the end; on standard output in a run without a window, and in the --log
+// file in every run. Either may be null.
 class ConsoleLog : public RunLog {
 public:
-    explicit ConsoleLog(std::FILE *out = stdout);
+    explicit ConsoleLog(std::FILE *out = stdout, LogFile *file = nullptr);
 
     void ProbabilitiesStored(bool changed) override;
     void PanelStamped(const StampOutcome &stamp) override;
@@ -24,13 +26,16 @@ public:
 
     // "summary renamed R, notes written N, not found F, failed X, rows changed C: <verdict>",
     // the counts from what Apply came to.
-    void Summary(const RunOutcome &outcome, int failed, const std::string &verdict);
+    void Summary(const RunOutcome &outcome, int failed, const std::string &verdict) override;
+    void Result(const RunResult &result) override;
+
+    void Record(const std::string &word, const std::string &text);
 
 private:
-    void Record(const std::string &word, const std::string &text);
     void StepRecord(const Patch0613::EditStep &step, const std::string &text);
     // The note a result wrote, or found missing; nothing when it left the note untouched.
     void NoteRecord(const Patch0613::EditStep &step, const EditResult &result, TaxonID taxon);
 
     std::FILE *out_;
+    LogFile *file_;
 };

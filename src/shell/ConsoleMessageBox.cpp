@@ -2,13 +2,19 @@
 
 #include "shell/ConsoleOutput.h"
 
+std::string MessageRecord(const std::string &title, const std::string &text, int answer)
+{
+    const std::string button = answer == MsgAnswer::Yes ? "Yes" : answer == MsgAnswer::No ? "No" : "OK";
+    return "message " + Quoted(title) + " " + Quoted(text) + " answer " + button;
+}
+
 ConsoleMessageBox::ConsoleMessageBox(std::FILE *err) : err_(err)
 {
 }
 
 int ConsoleMessageBox::Show(const std::string &text, const std::string &title, int style)
 {
-    const bool question = style == MsgStyle::YesNo;
-    WriteLine(err_, "message " + Quoted(title) + " " + Quoted(text) + " answer " + (question ? "No" : "OK"));
-    return question ? MsgAnswer::No : MsgAnswer::Ok;
+    const int answer = style == MsgStyle::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    WriteLine(err_, MessageRecord(title, text, answer));
+    return answer;
 }

@@ -1,9 +1,9 @@
 #include "shell/ConsoleView.h"
 
 #include "foundation/Text.h"
-#include "shell/ConsoleOutput.h"
+#include "shell/LogFile.h"
 
-ConsoleView::ConsoleView(bool verbose, std::FILE *out) : verbose_(verbose), out_(out)
+ConsoleView::ConsoleView(bool verbose, std::FILE *out, LogFile *file) : verbose_(verbose), out_(out), file_(file)
 {
 }
 
@@ -12,7 +12,7 @@ void ConsoleView::WriteLines(const std::string &text)
     if (!verbose_)
         return;
     for (const std::string &line : Split(text, "\r\n"))
-        WriteLine(out_, "window " + line);
+        WriteRecord(out_, file_, "window " + line);
 }
 
 void ConsoleView::SetStatusText(const std::string &text)

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <string>
 
+class LogFile;
+
 // The patch window's place when no window is shown. Only when asked (--verbose), what it would
 // display goes to the log, each line beginning with "window".
 class ConsoleView : public PatchView {
 public:
-    explicit ConsoleView(bool verbose, std::FILE *out = stdout);
+    explicit ConsoleView(bool verbose, std::FILE *out = stdout, LogFile *file = nullptr);
 
     void SetStatusText(const std::string &text) override;
     void SetPathText(const std::string &path) override;
@@ -30,5 +32,6 @@ private:
 
     bool verbose_;
     std::FILE *out_;
+    LogFile *file_;
     std::string shownReason_; // written already
 };

@@ -15,6 +15,7 @@ std::string ErrorReport::MessageText(const RunError &error, const std::string &p
 void ErrorReport::Report(const RunError &error, const std::string &place)
 {
     // Raised before anything is shown, so the outcome is failure whatever the box does.
-    ++failureCount_;
+    if (failureCount_++ == 0)
+        firstFailure_ = error.Number();
     messageBox_.Show(MessageText(error, place), boxTitle_, MsgStyle::Critical);
 }

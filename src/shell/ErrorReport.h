@@ -17,6 +17,8 @@ public:
     // Never cleared once raised.
     bool ErrorFlag() const { return failureCount_ > 0; }
     int FailureCount() const { return failureCount_; }
+    // The number of the first failure reported; 0 before any.
+    std::int32_t FirstFailure() const { return firstFailure_; }
 
     static std::string MessageText(const RunError &error, const std::string &place);
 
@@ -24,4 +26,5 @@ private:
     MessageBox &messageBox_;
     std::string boxTitle_;
     int failureCount_ = 0;
+    std::int32_t firstFailure_ = 0;
 };

@@ -1,17 +1,25 @@
 #pragma once
 
-// How the program ends, for whoever started it.
+#include "shell/ResultOutcome.h"
+
+#include <cstdint>
+
+// How the program ends, for whoever started it: one table for every mode, so a script can act
+// on the status alone.
 namespace ExitStatus {
-inline constexpr int Applied = 0;           // "Patch applied successfully.", or the window closed before Apply
-inline constexpr int NotApplied = 1;        // "Patch was not applied."
-inline constexpr int NoDataFile = 2;        // no data file could be opened
+inline constexpr int Applied = 0;           // applied or already applied, restored, nothing to do,
+                                            // or the window closed before Apply
+inline constexpr int NotApplied = 1;        // a step or check failed, or a restore was refused
+inline constexpr int NoDataFile = 2;        // no data file (or no driver for it), no backup to restore
+inline constexpr int WouldChange = 3;       // a dry run found something to change
 inline constexpr int Usage = 64;            // arguments not understood
 inline constexpr int NoDisplay = 69;        // the window was asked for where no display opens
 inline constexpr int UnhandledFailure = 70; // a failure nothing handles was shown
+inline constexpr int TryAgainLater = 75;    // the data file is in use, or another patch runs on it
+inline constexpr int NoPermission = 77;     // the data file or its folder may not be written
 inline constexpr int Answered = 0;          // --help or --version printed
-
-// A dry run's.
-inline constexpr int NothingToChange = 0;
-inline constexpr int CheckFailed = 1;       // a failure was reported
-inline constexpr int WouldChange = 3;
 } // namespace ExitStatus
+
+// The status of a run that came to outcome; firstFailure is the number of the first failure
+// reported (0: none), which tells a file in use and a missing permission from other failures.
+int ExitStatusFor(ResultOutcome outcome, std::int32_t firstFailure);

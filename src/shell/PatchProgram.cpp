@@ -15,9 +15,6 @@
 #include "shell/ScratchCopy.h"
 #include "shell/SettingsStore.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace {
 
 #ifdef _WIN32
@@ -25,12 +22,6 @@ constexpr const char *FolderSeparator = "\\";
 #else
 constexpr const char *FolderSeparator = "/";
 #endif
-
-bool Exists(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(PathFromUtf8(path), error);
-}
 
 } // namespace
 
@@ -76,7 +67,7 @@ bool PatchProgram::OpenDataFile(const std::string &path, std::string &reasons)
     if (dataFile_->IsOpen())
         return true;
     const std::string reason = "\r\n" + NativeSeparators(path) + ": " + dataFile_->OpenFailure();
-    if (Exists(path) && reasons.find(reason) == std::string::npos)
+    if (PathExists(path) && reasons.find(reason) == std::string::npos)
         reasons += reason;
     return false;
 }
@@ -106,6 +97,7 @@ bool PatchProgram::LocateDataFile()
         if (located) {
             if (!reasons.empty())
                 WriteLine(stderr, reasons.substr(2));
+            dataPath_ = path;
             log_.DataFileOpened(path);
             view_.SetVersionText(VersionText());
         } else {
@@ -131,6 +123,7 @@ bool PatchProgram::LocateDataFile()
 void PatchProgram::ReportInUse(const std::string &path)
 {
     fileInUse_ = true;
+    dataPath_ = path;
     errors_.Report(DataFileInUse(dataFile_->OpenFailure()), "Nothing was written to " + NativeSeparators(path));
     dataFile_.reset();
     log_.DataFileOpened(path);
@@ -183,8 +176,9 @@ bool PatchProgram::SecureWrites()
     if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, identity_.PatchName}))
         return false;
     if (!writeGuard_.BackupPath().empty()) {
-        view_.SetBackupPath(writeGuard_.BackupPath());
-        log_.BackupKept(writeGuard_.BackupPath());
+        outcome_.backupPath = writeGuard_.BackupPath();
+        view_.SetBackupPath(outcome_.backupPath);
+        log_.BackupKept(outcome_.backupPath);
     }
     if (!dryRun)
         return true;
@@ -206,6 +200,7 @@ void PatchProgram::WriteHistory(EditSession &session)
         session, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor, BuildIdentity::VersionRevision,
                               identity_.PatchName});
     outcome_.historyAdded = result.outcome == HistoryResult::Outcome::Added;
+    outcome_.historyPresent = result.outcome == HistoryResult::Outcome::Present;
     log_.HistoryWritten(result);
 }
 
@@ -225,7 +220,7 @@ void PatchProgram::ShowCompletion()
         view_.SetReasonText(reason_);
     } else {
         view_.SetCheck(PatchView::AppliedBox, 1);
-        reason_ += "\r\nPatch applied successfully.";
+        reason_ += "\r\n" + VerdictText(outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied);
         if (!writeGuard_.BackupPath().empty())
             reason_ += "\r\nThe data file as it was before the patch: " + writeGuard_.BackupPath();
         view_.SetReasonText(reason_);
@@ -249,7 +244,55 @@ void PatchProgram::CancelExitClicked()
     view_.Close();
 }
 
-int PatchProgram::StatusAtExit() const
+ResultOutcome PatchProgram::Verdict() const
 {
-    return (applied_ || fileInUse_) && ErrorFlag() ? ExitStatus::NotApplied : ExitStatus::Applied;
+    if (dataPath_.empty())
+        return ResultOutcome::NoDataFile;
+    if (!applied_ && !fileInUse_)
+        return ResultOutcome::Cancelled;
+    if (errors_.ErrorFlag())
+        return ResultOutcome::NotApplied;
+    if (platform_.options.dryRun)
+        return outcome_.RowsChanged() > 0 ? ResultOutcome::WouldChange : ResultOutcome::NothingToDo;
+    return outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied;
+}
+
+RunResult PatchProgram::ResultFor(ResultOutcome outcome) const
+{
+    return {outcome, ExitStatusFor(outcome, errors_.FirstFailure()), outcome_.RowsChanged(), errors_.FailureCount(),
+            outcome_.backupPath, dataPath_};
+}
+
+std::string PatchProgram::VerdictText(ResultOutcome outcome) const
+{
+    const bool dryRun = platform_.options.dryRun;
+    switch (outcome) {
+    case ResultOutcome::Applied:
+        return "Patch applied successfully.";
+    case ResultOutcome::AlreadyApplied:
+        return identity_.PatchName + " was already applied; nothing was changed.";
+    case ResultOutcome::NotApplied:
+        return dryRun ? "Dry run: a failure was reported; the patch would not apply." : "Patch was not applied.";
+    case ResultOutcome::WouldChange:
+        return "Dry run: the patch would change the data file; nothing was written.";
+    case ResultOutcome::NothingToDo:
+        return "Dry run: nothing would change.";
+    case ResultOutcome::NoDataFile:
+        return "No data file could be opened.";
+    case ResultOutcome::Cancelled:
+        return "The window was closed before Apply.";
+    case ResultOutcome::Restored:
+    case ResultOutcome::Usage:
+    case ResultOutcome::InternalFault:
+        break;
+    }
+    return "A failure nothing handles ended the program.";
+}
+
+int PatchProgram::EndLog(ResultOutcome outcome)
+{
+    const RunResult result = ResultFor(outcome);
+    log_.Summary(outcome_, errors_.FailureCount(), VerdictText(outcome));
+    log_.Result(result);
+    return result.exitStatus;
 }

@@ -2,8 +2,10 @@
 
 #include "datafile/DataFile.h"
 #include "shell/ErrorReport.h"
+#include "shell/ResultOutcome.h"
 #include "shell/PatchIdentity.h"
 #include "shell/Platform.h"
+#include "shell/ResultRecord.h"
 #include "shell/RunOutcome.h"
 #include "shell/WriteGuard.h"
 
@@ -29,8 +31,15 @@ public:
 
     bool ErrorFlag() const { return errors_.ErrorFlag(); }
     int FailureCount() const { return errors_.FailureCount(); }
-    // ExitStatus::Applied before Apply and after a clean one, NotApplied after a failure.
-    int StatusAtExit() const;
+    // What the run came to so far: no data file, cancelled before Apply, or what Apply did.
+    ResultOutcome Verdict() const;
+    // The result of a run that came to outcome, with its exit status.
+    RunResult ResultFor(ResultOutcome outcome) const;
+    // The exit status of the run as it stands.
+    int StatusAtExit() const { return ResultFor(Verdict()).exitStatus; }
+    // Ends the log with the summary and the result record of a run that came to outcome;
+    // returns its exit status.
+    int EndLog(ResultOutcome outcome);
     // What Apply came to; empty before it.
     const RunOutcome &Outcome() const { return outcome_; }
     // The open data file; none before start-up found one and after Apply.
@@ -43,6 +52,7 @@ private:
     bool SecureWrites();
     void WriteHistory(EditSession &session);
     void ShowCompletion();
+    std::string VerdictText(ResultOutcome outcome) const;
 
     Platform platform_;
     PatchView &view_;
@@ -50,6 +60,7 @@ private:
     ErrorReport errors_;
     PatchIdentity identity_;
     std::string settingDataPath_;
+    std::string dataPath_; // the data file found, as the log names it; empty: none
     std::string reason_;  // the text under the progress box
     bool applied_ = false; // the Cancel button has become Exit
     bool fileInUse_ = false; // another program held the data file at start

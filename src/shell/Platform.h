@@ -24,3 +24,11 @@ struct Platform {
     ProgramOptions options = {};           // the command line's
     std::function<DateTime()> today = Today;
 };
+
+// The same platform, with its message boxes shown through another.
+inline Platform WithMessageBox(const Platform &platform, MessageBox &messageBox)
+{
+    return Platform{messageBox,           platform.programStarter, platform.settings,
+                    platform.lockFile,    platform.scratchFolder,  platform.programFolder,
+                    platform.options,     platform.today};
+}

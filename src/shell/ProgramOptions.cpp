@@ -4,16 +4,58 @@
 #include "foundation/Text.h"
 #include "shell/PatchIdentity.h"
 
-ProgramOptions ParseArguments(const std::vector<std::string> &arguments)
+namespace {
+
+// The Windows spellings, as their long forms.
+std::string LongForm(const std::string &argument)
+{
+    if (argument == "/quiet" || argument == "/q" || argument == "/S" || argument == "/silent")
+        return "--unattended";
+    if (argument == "/log")
+        return "--log";
+    if (argument == "/?")
+        return "--help";
+    return argument;
+}
+
+// "--name VALUE" or "--name=VALUE", never an empty value. True when the argument was one of
+// them; value is then empty when it was given without one.
+bool TakeValue(const std::string &name, const std::vector<std::string> &arguments, std::size_t &i,
+               const std::string &argument, std::string &value)
+{
+    const std::string prefix = name + "=";
+    if (argument == name) {
+        value = i + 1 < arguments.size() ? arguments[++i] : std::string();
+        return true;
+    }
+    if (StartsWith(argument, prefix)) {
+        value = argument.substr(prefix.size());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Every argument is read, also after one that is refused, so a log file named anywhere on the
+// line still gets the run's result.
+ProgramOptions ParseArguments(const std::vector<std::string> &arguments, bool windowsSpellings)
 {
     ProgramOptions options;
-    const std::string dataFilePrefix = "--data-file=";
-    for (std::size_t i = 0; i < arguments.size() && options.refused.empty(); ++i) {
-        const std::string &argument = arguments[i];
+    const auto refuse = [&](const std::string &argument) {
+        if (options.refused.empty())
+            options.refused = argument;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &given = arguments[i];
+        const std::string argument = windowsSpellings ? LongForm(given) : given;
+        std::string value;
         if (argument == "--unattended")
             options.unattended = true;
         else if (argument == "--dry-run")
             options.dryRun = true;
+        else if (argument == "--restore")
+            options.restore = true;
         else if (argument == "--verbose")
             options.verbose = true;
         else if (argument == "--no-backup")
@@ -22,12 +64,12 @@ ProgramOptions ParseArguments(const std::vector<std::string> &arguments)
             options.help = true;
         else if (argument == "--version")
             options.version = true;
-        else if (argument == "--data-file" && i + 1 < arguments.size() && !arguments[i + 1].empty())
-            options.dataFile = arguments[++i];
-        else if (StartsWith(argument, dataFilePrefix) && argument.size() > dataFilePrefix.size())
-            options.dataFile = argument.substr(dataFilePrefix.size());
+        else if (TakeValue("--data-file", arguments, i, argument, value))
+            value.empty() ? refuse(given) : void(options.dataFile = value);
+        else if (TakeValue("--log", arguments, i, argument, value))
+            value.empty() ? refuse(given) : void(options.logFile = value);
         else
-            options.refused = argument;
+            refuse(given);
     }
     return options;
 }
@@ -35,28 +77,40 @@ ProgramOptions ParseArguments(const std::vector<std::string> &arguments)
 std::string UsageText()
 {
     const std::string name = BuildIdentity::FileName;
-    return "usage: " + name + " [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose]\n"
-           "       " + name + " --help | --version\n"
-           "Without --unattended or --dry-run the patch window opens; Apply patches the data file.\n"
-           "  --unattended      apply the patch without a window; a log on standard output,\n"
-           "                    message boxes on standard error\n"
-           "  --dry-run         show what the patch would change, without a window; the data\n"
-           "                    file is only read (the patch runs on a temporary copy)\n"
-           "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
-           "                    at the DataPath setting\n"
-           "  --no-backup       make no copy of the data file before the first write (by\n"
-           "                    default it is copied to <name>-before-0613<ext> beside it)\n"
-           "  --verbose         also log what the window would show\n"
-           "  --help            show this text\n"
-           "  --version         show the program's name and version\n"
-           "Exit status:\n"
-           "  0   patch applied, or the window closed before Apply; dry run: nothing would change\n"
-           "  1   patch not applied (a failure was reported); dry run: a check failed\n"
-           "  2   no data file opened\n"
-           "  3   dry run: the patch would change the data file\n"
-           "  64  arguments not understood\n"
-           "  69  no display for the window\n"
-           "  70  a failure nothing handles\n";
+    std::string usage =
+        "usage: " + name + " [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose] [--log FILE]\n"
+        "       " + name + " --restore [--dry-run] [--data-file PATH] [--log FILE]\n"
+        "       " + name + " --help | --version\n"
+        "Without --unattended, --dry-run or --restore the patch window opens; Apply patches the data file.\n"
+        "  --unattended      apply the patch without a window; a log on standard output,\n"
+        "                    message boxes on standard error\n"
+        "  --dry-run         show what the patch (or --restore) would change, without a\n"
+        "                    window; the data file is only read\n"
+        "  --restore         put the backup <name>-before-0613<ext> back in the data file's\n"
+        "                    place, keeping the patched file as <name>-after-0613<ext>\n"
+        "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
+        "                    at the DataPath setting\n"
+        "  --no-backup       make no copy of the data file before the first write (by\n"
+        "                    default it is copied to <name>-before-0613<ext> beside it)\n"
+        "  --log FILE        also append the log's records to FILE, after a header record,\n"
+        "                    in every mode (the window too)\n"
+        "  --verbose         also log what the window would show\n"
+        "  --help            show this text\n"
+        "  --version         show the program's name and version\n";
+    if (BuiltForWindows)
+        usage += "  /quiet, /q, /S, /silent mean --unattended; /log FILE means --log FILE; /? means --help\n";
+    return usage
+        + "Exit status:\n"
+          "  0   patch applied or already applied, restored, or the window closed before Apply;\n"
+          "      dry run: nothing would change\n"
+          "  1   not applied (a step or check failed, or a restore was refused)\n"
+          "  2   no data file (or no driver for it); restore: no backup to put back\n"
+          "  3   dry run: the data file would change\n"
+          "  64  arguments not understood\n"
+          "  69  no display for the window\n"
+          "  70  a failure nothing handles\n"
+          "  75  the data file is in use, or another patch runs on it: try again later\n"
+          "  77  no permission to write the data file or its folder\n";
 }
 
 std::string RefusalText(const ProgramOptions &options)

@@ -8,19 +8,30 @@ struct ProgramOptions {
     bool unattended = false; // --unattended: the patch without a window, a log on standard output
     bool dryRun = false;     // --dry-run: what the patch would change, on a copy; never a window,
                              // and nothing written beside the data file (no backup, no lock)
+    bool restore = false;    // --restore: the backup put back in the data file's place
     bool verbose = false;    // --verbose: the window's texts go to the log too
     bool noBackup = false;   // --no-backup: no copy of the data file before the first write
     bool help = false;       // --help
     bool version = false;    // --version
     std::string dataFile;    // --data-file PATH: the only file tried; empty: beside the program,
                              // then the DataPath setting
+    std::string logFile;     // --log FILE: the log's records appended there too; empty: none
     std::string refused;     // the first argument not understood; empty when all were
 
-    bool WithoutWindow() const { return unattended || dryRun; }
+    bool WithoutWindow() const { return unattended || dryRun || restore; }
 };
 
-// The arguments after the program's name.
-ProgramOptions ParseArguments(const std::vector<std::string> &arguments);
+// The arguments after the program's name. With windowsSpellings (a build for Windows), the
+// switches deployment tools pass there are understood too: /quiet, /q, /S and /silent for
+// --unattended, /log FILE for --log FILE, /? for --help.
+ProgramOptions ParseArguments(const std::vector<std::string> &arguments, bool windowsSpellings = false);
+
+// Whether this build understands the Windows spellings.
+#ifdef _WIN32
+inline constexpr bool BuiltForWindows = true;
+#else
+inline constexpr bool BuiltForWindows = false;
+#endif
 
 // Every option and every exit status; lines end with LF.
 std::string UsageText();

@@ -5,6 +5,9 @@
 
 #include <string>
 
+struct RunOutcome;
+struct RunResult;
+
 // The log of one run: the script's records and the shell's own.
 class RunLog : public PatchLog {
 public:
@@ -15,17 +18,8 @@ public:
     // A failure was reported, so no history row is written.
     virtual void HistorySkipped() = 0;
     virtual void HistoryWritten(const HistoryResult &result) = 0;
-};
-
-// The window's: it shows the outcome and keeps no log.
-class NoRunLog : public RunLog {
-public:
-    void ProbabilitiesStored(bool) override {}
-    void PanelStamped(const StampOutcome &) override {}
-    void StepDone(const StepOutcome &) override {}
-    void ScriptFailed(const RunError &) override {}
-    void DataFileOpened(const std::string &) override {}
-    void BackupKept(const std::string &) override {}
-    void HistorySkipped() override {}
-    void HistoryWritten(const HistoryResult &) override {}
+    // The run's end: the counts of what Apply came to with the verdict in words, then the
+    // result record, which is the log's last.
+    virtual void Summary(const RunOutcome &outcome, int failed, const std::string &verdict) = 0;
+    virtual void Result(const RunResult &result) = 0;
 };

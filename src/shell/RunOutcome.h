@@ -2,12 +2,18 @@
 
 #include "patch0613/PatchReport.h"
 
-// What Apply came to: the script's report and whether it added the history row. The log's
-// summary and a dry run's verdict read it.
+#include <string>
+
+// What Apply came to: the script's report, the copy made before it, and what became of the
+// history row. The log's summary and the run's result read it.
 struct RunOutcome {
     PatchReport report;
+    std::string backupPath; // the copy made or kept; empty: none
     bool historyAdded = false;
+    bool historyPresent = false; // the last row already named the patch
 
     // Rows added or whose stored values differ, the history row included.
     int RowsChanged() const { return report.RowsChanged() + (historyAdded ? 1 : 0); }
+    // Nothing changed, in a file whose history already names the patch.
+    bool AlreadyApplied() const { return historyPresent && RowsChanged() == 0; }
 };

@@ -26,11 +26,6 @@ std::string RealPath(const std::string &path)
     return error ? path : NativeSeparators(Utf8FromPath(real));
 }
 
-bool Exists(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), error));
-}
 
 // An earlier run's copy is kept only when it holds the data file from before the patch: it
 // opens, is intact, has the file's tables and its history does not name the patch.
@@ -92,15 +87,7 @@ WriteGuard::~WriteGuard()
 
 std::string WriteGuard::BackupPathFor(const std::string &dataPath, int number)
 {
-    const std::filesystem::path data = PathFromUtf8(dataPath);
-    // The extension is what follows the name's last dot, a leading one included.
-    const std::string name = Utf8FromPath(data.filename());
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string extension = dot == std::string::npos || dot + 1 == name.size() ? "" : name.substr(dot);
-    const std::string suffix = number > 1 ? "-" + std::to_string(number) : "";
-    return NativeSeparators(
-        Utf8FromPath(data.parent_path() / PathFromUtf8(stem + "-before-0613" + suffix + extension)));
+    return SiblingWithSuffix(dataPath, "-before-0613" + (number > 1 ? "-" + std::to_string(number) : std::string()));
 }
 
 void WriteGuard::LockBeside(const std::string &realPath)
@@ -145,7 +132,7 @@ std::string WriteGuard::SecureBackup(DataFile &file, const std::string &realPath
         const std::string path = BackupPathFor(realPath, number);
         // Under the lock, a partial copy is what a killed run left.
         RemoveFile(path + ".partial");
-        if (Exists(path)) {
+        if (PathExists(path)) {
             // The first run's copy is the one worth keeping: a later run leaves it alone.
             if (IsCopyFromBeforePatch(file, path, patchName)) {
                 backupPath_ = path;

@@ -571,6 +571,13 @@ TEST_CASE("the copy is the file as it is, and never replaces a file")
     CHECK(!file->OpenQuery("Select * from TLWBASE where ID = 1")->Eof());
     CHECK(!fs::exists(copy + ".partial"));
 
+    // A dry run writes its copy of a file that only the owner may read.
+    const std::string ofReadOnly = fixture.Folder() + "/copy-of-read-only.mdb";
+    fs::permissions(path, fs::perms::owner_read);
+    file->CopyTo(ofReadOnly);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    CHECK((fs::status(ofReadOnly).permissions() & fs::perms::owner_write) == fs::perms::owner_write);
+
     const std::string first = ContentOf(copy);
     DataFixture::Execute(path, "DELETE FROM TLWBASE;");
     const RunError refused = FailureOf<RunError>([&] { file->CopyTo(copy); });

@@ -1,6 +1,7 @@
 // The shell's logic without a window: the command line, the console's records and summary from
 // what the run came to, the exit statuses, the error report, and a dry run of the real program
 // logic on a real data file with the console in the window's place.
+#include "foundation/FilePath.h"
 #include "foundation/Text.h"
 #include "patch0613/PatchContent.h"
 #include "shell/ConsoleLog.h"
@@ -9,13 +10,16 @@
 #include "shell/ErrorReport.h"
 #include "shell/ExitStatus.h"
 #include "shell/LockFile.h"
+#include "shell/LogFile.h"
+#include "shell/LoggedMessageBox.h"
 #include "shell/MessageBox.h"
 #include "shell/PatchProgram.h"
 #include "shell/ProgramOptions.h"
 #include "shell/ProgramStarter.h"
+#include "shell/RestoreRun.h"
+#include "shell/ResultRecord.h"
 #include "shell/SettingsStore.h"
 #include "shell/TemporaryFolder.h"
-#include "shell/UnattendedRun.h"
 #include "shell/WriteGuard.h"
 #include "support/DataFixture.h"
 #include "support/Files.h"
@@ -24,6 +28,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -129,32 +135,50 @@ TEST_CASE("the command line")
 {
     struct Case {
         Lines arguments;
-        bool unattended, dryRun, verbose, noBackup, help, version;
-        std::string dataFile, refused;
+        bool windowsSpellings;
+        bool unattended, dryRun, restore, verbose, noBackup, help, version;
+        std::string dataFile, logFile, refused;
     };
     const Case cases[] = {
-        {{}, false, false, false, false, false, false, "", ""},
-        {{"--unattended", "--verbose", "--no-backup"}, true, false, true, true, false, false, "", ""},
-        {{"--dry-run", "--data-file", "/x/ORVAData.mdb"}, false, true, false, false, false, false, "/x/ORVAData.mdb", ""},
-        {{"--data-file=/x/a b.mdb", "-h", "--version"}, false, false, false, false, true, true, "/x/a b.mdb", ""},
-        {{"--unattended", "--data-file"}, true, false, false, false, false, false, "", "--data-file"},
-        {{"--data-file", "", "--dry-run"}, false, false, false, false, false, false, "", "--data-file"},
-        {{"--data-file=", "--quiet"}, false, false, false, false, false, false, "", "--data-file="},
-        {{"--quiet", "--dry-run"}, false, false, false, false, false, false, "", "--quiet"},
-        {{"ORVAData.mdb"}, false, false, false, false, false, false, "", "ORVAData.mdb"},
+        {{}, false, false, false, false, false, false, false, false, "", "", ""},
+        {{"--unattended", "--verbose", "--no-backup"}, false, true, false, false, true, true, false, false, "", "", ""},
+        {{"--dry-run", "--data-file", "/x/ORVAData.mdb"}, false, false, true, false, false, false, false, false, "/x/ORVAData.mdb", "", ""},
+        {{"--data-file=/x/a b.mdb", "-h", "--version"}, false, false, false, false, false, false, true, true, "/x/a b.mdb", "", ""},
+        {{"--restore", "--dry-run", "--log", "/var/log/patch.log"}, false, false, true, true, false, false, false, false, "", "/var/log/patch.log", ""},
+        {{"--log=p.log", "--restore"}, false, false, false, true, false, false, false, false, "", "p.log", ""},
+        {{"--unattended", "--data-file"}, false, true, false, false, false, false, false, false, "", "", "--data-file"},
+        {{"--data-file", "", "--dry-run"}, false, false, true, false, false, false, false, false, "", "", "--data-file"},
+        {{"--data-file=", "--quiet"}, false, false, false, false, false, false, false, false, "", "", "--data-file="},
+        {{"--log"}, false, false, false, false, false, false, false, false, "", "", "--log"},
+        // Every argument is read, so the log file after a refused one still gets the result.
+        {{"--quiet", "--dry-run", "--log", "p.log"}, false, false, true, false, false, false, false, false, "", "p.log", "--quiet"},
+        {{"ORVAData.mdb"}, false, false, false, false, false, false, false, false, "", "", "ORVAData.mdb"},
+        // The switches of deployment tools, only where the program is built for Windows.
+        {{"/S"}, false, false, false, false, false, false, false, false, "", "", "/S"},
+        {{"/quiet", "/log", "C:\\logs\\patch.log"}, false, false, false, false, false, false, false, false, "", "", "/quiet"},
+        {{"/S"}, true, true, false, false, false, false, false, false, "", "", ""},
+        {{"/q"}, true, true, false, false, false, false, false, false, "", "", ""},
+        {{"/silent", "/log", "C:\\logs\\patch.log"}, true, true, false, false, false, false, false, false, "", "C:\\logs\\patch.log", ""},
+        {{"/quiet", "/?"}, true, true, false, false, false, false, true, false, "", "", ""},
+        {{"/log"}, true, false, false, false, false, false, false, false, "", "", "/log"},
+        {{"/s"}, true, false, false, false, false, false, false, false, "", "", "/s"},
+        {{"/x"}, true, false, false, false, false, false, false, false, "", "", "/x"},
     };
     for (const Case &expected : cases) {
         CAPTURE(Join(expected.arguments, " "));
-        const ProgramOptions options = ParseArguments(expected.arguments);
+        CAPTURE(expected.windowsSpellings);
+        const ProgramOptions options = ParseArguments(expected.arguments, expected.windowsSpellings);
         CHECK(options.unattended == expected.unattended);
         CHECK(options.dryRun == expected.dryRun);
+        CHECK(options.restore == expected.restore);
         CHECK(options.verbose == expected.verbose);
         CHECK(options.noBackup == expected.noBackup);
         CHECK(options.help == expected.help);
         CHECK(options.version == expected.version);
         CHECK(options.dataFile == expected.dataFile);
+        CHECK(options.logFile == expected.logFile);
         CHECK(options.refused == expected.refused);
-        CHECK(options.WithoutWindow() == (expected.unattended || expected.dryRun));
+        CHECK(options.WithoutWindow() == (expected.unattended || expected.dryRun || expected.restore));
     }
     CHECK(StartsWith(RefusalText(ParseArguments({"--quiet"})), "unknown argument: --quiet\nusage: ORVAPatch-0613 "));
     CHECK(VersionLine() == "ORVAPatch-0613 1.0.0.771");
@@ -234,18 +258,144 @@ TEST_CASE("the summary counts what the run came to")
     }
 }
 
-TEST_CASE("a dry run's exit status")
+TEST_CASE("exit statuses follow from the outcome and the first failure")
 {
-    RunOutcome unchanged;
-    RunOutcome historyOnly;
-    historyOnly.historyAdded = true;
-    RunOutcome stamped;
-    stamped.report.stamps.push_back({&Patch0613::PanelStamps.front(), true});
-    CHECK(DryRunStatus(false, unchanged) == ExitStatus::NothingToChange);
-    CHECK(DryRunStatus(false, historyOnly) == ExitStatus::WouldChange);
-    CHECK(DryRunStatus(false, stamped) == ExitStatus::WouldChange);
-    CHECK(DryRunStatus(true, stamped) == ExitStatus::CheckFailed);
-    CHECK(DryRunStatus(true, unchanged) == ExitStatus::CheckFailed);
+    struct Case {
+        ResultOutcome outcome;
+        std::int32_t firstFailure;
+        int status;
+    };
+    const Case cases[] = {
+        {ResultOutcome::Applied, 0, 0},
+        {ResultOutcome::AlreadyApplied, 0, 0},
+        {ResultOutcome::Restored, 0, 0},
+        {ResultOutcome::NothingToDo, 0, 0},
+        {ResultOutcome::Cancelled, ErrNo::NoCurrentRecord, 0},
+        {ResultOutcome::NotApplied, ErrNo::NoCurrentRecord, 1},
+        {ResultOutcome::NotApplied, ErrNo::DataFileDamaged, 1},
+        {ResultOutcome::NotApplied, ErrNo::PathFileAccess, 1},
+        {ResultOutcome::NotApplied, 0, 1}, // a refused restore reports no failure number
+        {ResultOutcome::NoDataFile, 0, 2},
+        {ResultOutcome::WouldChange, 0, 3},
+        {ResultOutcome::Usage, 0, 64},
+        {ResultOutcome::InternalFault, ErrNo::NoCurrentRecord, 70},
+        {ResultOutcome::NotApplied, ErrNo::Locked, 75},
+        {ResultOutcome::NotApplied, ErrNo::LockedByUser, 75},
+        {ResultOutcome::NotApplied, ErrNo::FileInUse, 75},
+        {ResultOutcome::NotApplied, ErrNo::ReadOnly, 77},
+    };
+    for (const Case &expected : cases) {
+        CAPTURE(OutcomeWord(expected.outcome));
+        CAPTURE(expected.firstFailure);
+        CHECK(ExitStatusFor(expected.outcome, expected.firstFailure) == expected.status);
+    }
+}
+
+TEST_CASE("the result record")
+{
+    struct Case {
+        RunResult result;
+        std::string record;
+    };
+    const Case cases[] = {
+        {{ResultOutcome::Applied, 0, 99, 0, "/opt/orva/ORVAData-before-0613.mdb", "/opt/orva/ORVAData.mdb"},
+         "result outcome=applied exit=0 rows=99 failed=0 backup=/opt/orva/ORVAData-before-0613.mdb "
+         "data-file=/opt/orva/ORVAData.mdb"},
+        {{ResultOutcome::AlreadyApplied, 0, 0, 0, "", "/opt/orva/ORVAData.mdb"},
+         "result outcome=already-applied exit=0 rows=0 failed=0 backup=none data-file=/opt/orva/ORVAData.mdb"},
+        {{ResultOutcome::NotApplied, 75, 12, 1, "", "C:\\ORVA Data\\ORVAData.mdb"},
+         "result outcome=not-applied exit=75 rows=12 failed=1 backup=none data-file=\"C:\\\\ORVA Data\\\\ORVAData.mdb\""},
+        {{ResultOutcome::WouldChange, 3, 99, 0, "", "/x/say \"hi\".mdb"},
+         "result outcome=would-change exit=3 rows=99 failed=0 backup=none data-file=\"/x/say \\\"hi\\\".mdb\""},
+        {{ResultOutcome::NothingToDo, 0, 0, 0, "", "/x/a.mdb"},
+         "result outcome=nothing-to-do exit=0 rows=0 failed=0 backup=none data-file=/x/a.mdb"},
+        {{ResultOutcome::Restored, 0, 0, 0, "/x/a-before-0613.mdb", "/x/a.mdb"},
+         "result outcome=restored exit=0 rows=0 failed=0 backup=/x/a-before-0613.mdb data-file=/x/a.mdb"},
+        {{ResultOutcome::NoDataFile, 2, 0, 0, "", ""},
+         "result outcome=no-data-file exit=2 rows=0 failed=0 backup=none data-file=none"},
+        {{ResultOutcome::Usage, 64, 0, 0, "", ""}, "result outcome=usage exit=64 rows=0 failed=0 backup=none data-file=none"},
+        {{ResultOutcome::Cancelled, 0, 0, 0, "", "/x/a.mdb"},
+         "result outcome=cancelled exit=0 rows=0 failed=0 backup=none data-file=/x/a.mdb"},
+        {{ResultOutcome::InternalFault, 70, 3, 1, "", "/x/a.mdb"},
+         "result outcome=internal-fault exit=70 rows=3 failed=1 backup=none data-file=/x/a.mdb"},
+    };
+    for (const Case &expected : cases)
+        CHECK(ResultRecord(expected.result) == expected.record);
+}
+
+TEST_CASE("the log file: a header, the records held until the data file is known, the result last")
+{
+    TempFolder folder;
+    const std::string path = folder.FilePath("patch.log");
+    WriteContent(path, "an earlier run\n");
+    {
+        LogFile log(path);
+        CHECK(log.Failure().empty());
+        ConsoleView view(true, nullptr, &log);
+        ConsoleLog records(nullptr, &log);
+        view.SetStatusText("Getting Update information....");
+        records.DataFileOpened("/x/ORVAData.mdb");
+        records.HistorySkipped();
+        records.Result({ResultOutcome::NotApplied, 1, 0, 1, "", "/x/ORVAData.mdb"});
+    }
+    {
+        LogFile log(path); // a run that found no data file
+        log.Finish("result outcome=no-data-file");
+    }
+    const Lines lines = Split(ContentOf(path), "\n");
+    REQUIRE(lines.size() == 9); // the last is empty: every record ends its line
+    CHECK(lines[0] == "an earlier run");
+    const std::regex header("start time=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d host=\\S+ user=\\S+ "
+                            "program=ORVAPatch-0613 version=1\\.0\\.0\\.771 data-file=(.*)");
+    std::smatch match;
+    REQUIRE(std::regex_match(lines[1], match, header));
+    CHECK(match[1] == "/x/ORVAData.mdb");
+    CHECK(lines[2] == "window Status: Getting Update information....");
+    CHECK(lines[3] == "data-file /x/ORVAData.mdb");
+    CHECK(lines[4] == "history skipped after a failure");
+    CHECK(lines[5] == "result outcome=not-applied exit=1 rows=0 failed=1 backup=none data-file=/x/ORVAData.mdb");
+    REQUIRE(std::regex_match(lines[6], match, header));
+    CHECK(match[1] == "none");
+    CHECK(lines[7] == "result outcome=no-data-file");
+    CHECK(lines[8].empty());
+
+    // A log file that cannot be made says why and takes every record without complaint.
+    LogFile unwritable(folder.FilePath("no such folder/patch.log"));
+    CHECK_FALSE(unwritable.Failure().empty());
+    unwritable.Finish("result outcome=usage");
+    CHECK(Listing(folder.Path()) == Lines{"patch.log"});
+}
+
+TEST_CASE("the time in the log's header")
+{
+    const std::regex iso("\\d{4}-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)([+-])(\\d\\d):(\\d\\d)");
+    std::smatch match;
+    const std::string now = IsoTimeNow();
+    REQUIRE(std::regex_match(now, match, iso));
+    CHECK(std::stoi(match[1]) >= 1);
+    CHECK(std::stoi(match[1]) <= 12);
+    CHECK(std::stoi(match[3]) <= 23);
+    CHECK(std::stoi(match[7]) <= 14);
+}
+
+TEST_CASE("a message box and its answer in the log file")
+{
+    RecordingMessageBox shown;
+    TempFolder folder;
+    const std::string path = folder.FilePath("patch.log");
+    {
+        LogFile log(path);
+        log.Begin("/x/ORVAData.mdb");
+        LoggedMessageBox box(shown, &log);
+        CHECK(box.Show("Error : 3218 locked\r\nNothing was written to /x/ORVAData.mdb", "ORVA Patch 0613",
+                       MsgStyle::Critical) == MsgAnswer::Ok);
+        CHECK(box.Show("Would you like to start ORVA now?", "ORVA Update", MsgStyle::YesNo) == MsgAnswer::No);
+    }
+    const Lines lines = Split(ContentOf(path), "\n");
+    REQUIRE(lines.size() == 4);
+    CHECK(lines[1] == "message \"ORVA Patch 0613\" \"Error : 3218 locked\\nNothing was written to /x/ORVAData.mdb\" answer OK");
+    CHECK(lines[2] == "message \"ORVA Update\" \"Would you like to start ORVA now?\" answer No");
+    CHECK(shown.texts.size() == 2);
 }
 
 TEST_CASE("the error report's message")
@@ -271,15 +421,30 @@ TEST_CASE("the error report's message")
     }
 }
 
-TEST_CASE("the backup's name beside the data file")
+TEST_CASE("the backup's and the patched file's names beside the data file")
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"/opt/orva/ORVAData.mdb", "/opt/orva/ORVAData-before-0613.mdb"},
-        {"/opt/orva/Data.2013.sqlite", "/opt/orva/Data.2013-before-0613.sqlite"},
-        {"/opt/orva/ORVAData", "/opt/orva/ORVAData-before-0613"},
+    struct Case {
+        std::string data, backup, patched;
     };
-    for (const auto &[data, backup] : cases)
-        CHECK(WriteGuard::BackupPathFor(data) == backup);
+    const Case cases[] = {
+        {"/opt/orva/ORVAData.mdb", "/opt/orva/ORVAData-before-0613.mdb", "/opt/orva/ORVAData-after-0613.mdb"},
+        {"/opt/orva/Data.2013.sqlite", "/opt/orva/Data.2013-before-0613.sqlite", "/opt/orva/Data.2013-after-0613.sqlite"},
+        {"/opt/orva/ORVAData", "/opt/orva/ORVAData-before-0613", "/opt/orva/ORVAData-after-0613"},
+    };
+    for (const Case &expected : cases) {
+        CHECK(WriteGuard::BackupPathFor(expected.data) == expected.backup);
+        CHECK(PatchedCopyPathFor(expected.data) == expected.patched);
+    }
+    // Only copies that are there may be put back, in the order the patch makes them; a folder
+    // under a backup's name is passed over.
+    DataFixture fixture;
+    const std::string path = fixture.CreateDemo();
+    CHECK(BackupsOf(path).empty());
+    fixture.CreateDemo("ORVAData-before-0613.mdb");
+    CHECK(BackupsOf(path) == std::vector<std::string>{WriteGuard::BackupPathFor(path)});
+    std::filesystem::create_directory(PathFromUtf8(WriteGuard::BackupPathFor(path, 2)));
+    fixture.CreateDemo("ORVAData-before-0613-3.mdb");
+    CHECK(BackupsOf(path) == std::vector<std::string>{WriteGuard::BackupPathFor(path), WriteGuard::BackupPathFor(path, 3)});
 }
 
 TEST_CASE("a dry run of the program patches a copy and leaves the data file alone")
@@ -305,12 +470,12 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
 
     CHECK(messageBox.texts.empty());
     CHECK_FALSE(program.ErrorFlag());
-    CHECK(program.StatusAtExit() == ExitStatus::Applied);
+    CHECK(program.Verdict() == ResultOutcome::WouldChange);
+    CHECK(program.StatusAtExit() == ExitStatus::WouldChange);
     CHECK(program.Outcome().report.Renamed() == 34);
     CHECK(program.Outcome().report.NotesWritten() == 53);
     CHECK(program.Outcome().historyAdded);
     CHECK(program.Outcome().RowsChanged() == 99);
-    CHECK(DryRunStatus(program.ErrorFlag(), program.Outcome()) == ExitStatus::WouldChange);
     CHECK(program.OpenFile() == nullptr);
     // It checks the data file itself, as the real run would, before it copies it.
     CHECK(lockFile.taken == Lines{path + ".lock"});

@@ -1,9 +1,12 @@
 // The built program interrupted, by a write that fails or by being killed, and then run again:
-// every step is stored whole or not at all, and the second run finishes what the first began.
+// every step is stored whole or not at all, and the second run finishes what the first began;
+// a restore killed at any moment leaves the patched or the restored file, never half of one.
 #include "support/DataFixture.h"
 #include "support/Installation.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
@@ -24,6 +27,7 @@ private slots:
     void FailedWriteUndoesItsStep_data();
     void FailedWriteUndoesItsStep();
     void KilledRunsThenOneToTheEnd();
+    void KilledRestoresLeaveAWholeFile();
 
 private:
     Dump cleanRun_; // the demo file after one uninterrupted run
@@ -120,6 +124,47 @@ void TestInterruptions::KilledRunsThenOneToTheEnd()
     QVERIFY2(last.exitStatus == 0, qPrintable(last.err));
     QCOMPARE(DataFixture::QueryValue(path.toStdString(), "PRAGMA integrity_check").AsText(), std::string("ok"));
     QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
+}
+
+void TestInterruptions::KilledRestoresLeaveAWholeFile()
+{
+    Installation installation;
+    const QString path = installation.DataFileBeside();
+    const QString kept = QDir(installation.Folder()).filePath(QStringLiteral("ORVAData-after-0613.mdb"));
+    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+    const Dump original = DataFixture::Dump(path.toStdString());
+    QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
+    QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
+    // Back to the patched file with nothing in the way of the next run: the patched file a killed
+    // restore kept is moved away (a restore never overwrites it). A lock file a kill left
+    // behind is no obstacle: the lock is the system's, and went with the killed run.
+    const auto patchAgain = [&] {
+        QFile::remove(kept);
+        if (DataFixture::Dump(path.toStdString()) == original)
+            QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
+    };
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(installation.Run({QStringLiteral("--restore")}).exitStatus, 0);
+    const qint64 restoreMs = timer.elapsed();
+    QCOMPARE(DataFixture::Dump(path.toStdString()), original);
+
+    for (int kill = 0; kill < 12; ++kill) {
+        patchAgain();
+        const auto running = installation.Start({QStringLiteral("--restore")});
+        const qint64 delayMs = QRandomGenerator::global()->bounded(restoreMs + 1);
+        qInfo("kill %d after %lld ms", kill + 1, delayMs);
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        running->kill();
+        QVERIFY(running->waitForFinished());
+        QCOMPARE(DataFixture::QueryValue(path.toStdString(), "PRAGMA integrity_check").AsText(), std::string("ok"));
+        const Dump now = DataFixture::Dump(path.toStdString());
+        QVERIFY2(now == original || now == cleanRun_, "the data file is neither the patched nor the restored one");
+    }
+    patchAgain();
+    const Installation::Result last = installation.Run({QStringLiteral("--restore")});
+    QVERIFY2(last.exitStatus == 0, qPrintable(last.err));
+    QCOMPARE(DataFixture::Dump(path.toStdString()), original);
 }
 
 QTEST_GUILESS_MAIN(TestInterruptions)

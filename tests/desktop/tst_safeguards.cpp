@@ -58,19 +58,21 @@ void TestSafeguards::NothingWrittenWhenUnsafe_data()
 {
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("message"); // what standard error must tell
+    QTest::addColumn<int>("exitStatus");  // try again later (75), fix the permissions (77), or call support (1)
 
-    QTest::newRow("damaged file") << "damaged" << "Error : 3049 The data file is damaged";
+    QTest::newRow("damaged file") << "damaged" << "Error : 3049 The data file is damaged" << 1;
     QTest::newRow("in use by another program") << "locked"
-        << "Error : 3045 The data file is in use by another program; close the compendium and try again";
-    QTest::newRow("read-only file") << "read-only file" << "Error : 3027 The data file or its folder cannot be written";
-    QTest::newRow("folder without write access") << "read-only folder" << "Error : 3027 The data file's folder cannot be written";
-    QTest::newRow("backup cannot be made") << "backup blocked" << "Error : 75 The backup copy";
+        << "Error : 3045 The data file is in use by another program; close the compendium and try again" << 75;
+    QTest::newRow("read-only file") << "read-only file" << "Error : 3027 The data file or its folder cannot be written" << 77;
+    QTest::newRow("folder without write access") << "read-only folder" << "Error : 3027 The data file's folder cannot be written" << 77;
+    QTest::newRow("backup cannot be made") << "backup blocked" << "Error : 75 The backup copy" << 1;
 }
 
 void TestSafeguards::NothingWrittenWhenUnsafe()
 {
     QFETCH(QString, condition);
     QFETCH(QString, message);
+    QFETCH(int, exitStatus);
     Installation installation;
     const QString path = installation.DataFileBeside();
     DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
@@ -101,10 +103,13 @@ void TestSafeguards::NothingWrittenWhenUnsafe()
     const Installation::Result run = installation.Run({Unattended}, launcher);
     otherProgram.reset();
 
-    QVERIFY2(run.exitStatus == 1, qPrintable(run.out.join(QLatin1Char('\n')) + run.err));
+    QVERIFY2(run.exitStatus == exitStatus, qPrintable(run.out.join(QLatin1Char('\n')) + run.err));
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("Nothing was written to ") + path));
-    QVERIFY(run.out.last().endsWith(QStringLiteral("Patch was not applied.")));
+    QVERIFY(run.out.at(run.out.size() - 2).endsWith(QStringLiteral("Patch was not applied.")));
+    QCOMPARE(run.out.last(), QStringLiteral("result outcome=not-applied exit=%1 rows=0 failed=1 backup=none data-file=%2")
+                                 .arg(exitStatus)
+                                 .arg(path));
     QVERIFY(BackupRecords(run).isEmpty());
     QCOMPARE(ContentOf(path.toStdString()), before);
     QCOMPARE(Listing(installation.Folder().toStdString()), filesBefore); // no copy, lock or journal left
@@ -154,7 +159,7 @@ void TestSafeguards::OneCopyAtATime()
     const Installation::Result second = installation.Run({Unattended, QStringLiteral("--data-file"), link});
     otherProgram.reset();
     const Installation::Result firstRun = Installation::Finish(*first);
-    QCOMPARE(second.exitStatus, 1);
+    QCOMPARE(second.exitStatus, 75);
     QVERIFY2(second.err.contains(QStringLiteral("Error : 3045 The patch is already running on this data file.")),
              qPrintable(second.err));
     QCOMPARE(firstRun.exitStatus, 0);
@@ -165,8 +170,10 @@ void TestSafeguards::OneCopyAtATime()
     DataFixture::Execute(together.DataFileBeside().toStdString(), DataFixture::DemoSql());
     auto one = together.Start({Unattended});
     auto other = together.Start({Unattended});
-    const int statuses = Installation::Finish(*one).exitStatus + Installation::Finish(*other).exitStatus;
-    QVERIFY(statuses <= 1);
+    // The one that finds the other at work may try again later.
+    const QList<int> statuses = {Installation::Finish(*one).exitStatus, Installation::Finish(*other).exitStatus};
+    QVERIFY(statuses.contains(0));
+    QVERIFY(statuses.count(0) + statuses.count(75) == 2);
     QCOMPARE(DataFixture::PatchHistoryRows(together.DataFileBeside().toStdString()), 1);
 }
 
@@ -202,14 +209,14 @@ void TestSafeguards::WhatARunLeaves_data()
         << true << backup << QStringList{backup, data};
     QTest::newRow("temporary folder left by a killed dry run") << "left folder" << run << 0
         << QStringList{"history added"} << true << backup << QStringList{backup, data};
-    QTest::newRow("in use at start") << "in use" << run << 1 << QStringList{inUse, nothingWritten} << false << ""
+    QTest::newRow("in use at start") << "in use" << run << 75 << QStringList{inUse, nothingWritten} << false << ""
         << QStringList{data};
-    QTest::newRow("dry run, in use at the checks") << "writing" << dryRun << 1 << QStringList{inUse, nothingWritten}
+    QTest::newRow("dry run, in use at the checks") << "writing" << dryRun << 75 << QStringList{inUse, nothingWritten}
         << false << "" << QStringList{data};
-    QTest::newRow("dry run, another patch at work") << "another patch" << dryRun << 1
+    QTest::newRow("dry run, another patch at work") << "another patch" << dryRun << 75
         << QStringList{"Error : 3045 The patch is already running on this data file.", nothingWritten} << false << ""
         << QStringList{data, data + ".lock"};
-    QTest::newRow("dry run, folder without write access") << "read-only folder" << dryRun << 1
+    QTest::newRow("dry run, folder without write access") << "read-only folder" << dryRun << 77
         << QStringList{"Error : 3027 The data file's folder cannot be written.", nothingWritten} << false << ""
         << QStringList{data};
     QTest::newRow("dry run, a FIFO") << "fifo" << dryRun << 2 << QStringList{"FOLDER/ORVAData.mdb: not a readable file"}
@@ -344,7 +351,7 @@ void TestSafeguards::LockTakenMidRunEndsTheScript()
             continue;
 
         const QStringList out = seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + run.out;
-        QCOMPARE(run.exitStatus, 1);
+        QCOMPARE(run.exitStatus, 75);
         // One report, not one per later step.
         const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(boxes.size(), 1);

@@ -2,9 +2,11 @@
 // the start-up failure paths, Cancel and Exit, and the error report's message.
 #include "BuildIdentity.h"
 #include "shell/MessageBox.h"
+#include "shell/LogFile.h"
 #include "shell/gui/WindowRun.h"
 #include "support/DataFixture.h"
 #include "support/DesktopHarness.h"
+#include "support/Files.h"
 #include "support/OtherProgram.h"
 
 #include <QDir>
@@ -219,7 +221,7 @@ void TestStartup::FileInUseIsSaidPlainly()
     QVERIFY(!harness.ApplyButton()->isEnabled());
     QVERIFY(harness.ReasonText().endsWith(QStringLiteral("\nPatch was not applied.")));
     QCOMPARE(harness.StatusPanel(1), QStringLiteral("Error in Orva Patch"));
-    QCOMPARE(harness.Program().StatusAtExit(), 1);
+    QCOMPARE(harness.Program().StatusAtExit(), 75); // try again later
     QCOMPARE(DataFixture::Dump(path.toStdString()), before);
 }
 
@@ -272,14 +274,15 @@ void TestStartup::ExitOffersToStartTheMainApplication()
 void TestStartup::WindowRunEndsWithTheOutcome_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("change");   // SQL run on the data file first
+    QTest::addColumn<QString>("change");   // SQL run on the data file first, or "patched": the built program ran on it
     QTest::addColumn<bool>("apply");       // press Apply before Cancel/Exit
     QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("outcome"); // in the log file's result record
 
-    QTest::newRow("unknown argument") << QStringList{"--quiet"} << "" << false << 64;
-    QTest::newRow("cancel before Apply") << QStringList{} << "" << false << 0;
-    QTest::newRow("applied") << QStringList{} << "" << true << 0;
-    QTest::newRow("not applied") << QStringList{} << "DELETE FROM QDBASE WHERE ID = 62;" << true << 1;
+    QTest::newRow("cancel before Apply") << QStringList{} << "" << false << 0 << "cancelled";
+    QTest::newRow("applied") << QStringList{} << "" << true << 0 << "applied";
+    QTest::newRow("already applied") << QStringList{} << "patched" << true << 0 << "already-applied";
+    QTest::newRow("not applied") << QStringList{} << "DELETE FROM QDBASE WHERE ID = 62;" << true << 1 << "not-applied";
 }
 
 void TestStartup::WindowRunEndsWithTheOutcome()
@@ -288,9 +291,12 @@ void TestStartup::WindowRunEndsWithTheOutcome()
     QFETCH(QString, change);
     QFETCH(bool, apply);
     QFETCH(int, exitStatus);
+    QFETCH(QString, outcome);
     DesktopHarness harness;
     const QString path = harness.CreateDemoFile();
-    if (!change.isEmpty())
+    if (change == QLatin1String("patched"))
+        QCOMPARE(QProcess::execute(QStringLiteral(ORVA_PROGRAM_PATH), {QStringLiteral("--unattended"), QStringLiteral("--data-file"), path}), 0);
+    else if (!change.isEmpty())
         DataFixture::Execute(path.toStdString(), change.toStdString());
     harness.messageBox.answers = {MsgAnswer::No}; // Exit's question: start nothing
     // Pressed once the window's event loop runs, as a user would.
@@ -304,19 +310,27 @@ void TestStartup::WindowRunEndsWithTheOutcome()
         words.push_back(argument.toStdString());
     Platform platform = harness.PlatformFor(ParseArguments(words));
 
-    QCOMPARE(RunWindow(platform, harness.Window()), exitStatus);
+    const QString logPath = QDir(harness.ProgramFolder()).filePath(QStringLiteral("patch.log"));
+    {
+        // The window keeps its log in the file only: the same records as a run without it.
+        LogFile logFile(logPath.toStdString());
+        QCOMPARE(RunWindow(platform, harness.Window(), &logFile), exitStatus);
+    }
     QVERIFY(!harness.Window().isVisible());
-    if (exitStatus != 64)
-        return;
-    // A windowed program has no console: the usage is shown in a box, and nothing runs.
-    QCOMPARE(harness.messageBox.shown.size(), 1);
-    const RecordingMessageBox::Shown &box = harness.messageBox.shown.first();
-    QCOMPARE(box.title, QString::fromUtf8(BuildIdentity::ProgramTitle));
-    QCOMPARE(box.style, MsgStyle::OkOnly);
-    QVERIFY2(box.text.startsWith(QStringLiteral("unknown argument: --quiet\r\nusage: ORVAPatch-0613 ")), qPrintable(box.text));
-    QVERIFY(box.text.contains(QStringLiteral("\r\n  --dry-run ")));
-    QVERIFY(box.text.contains(QStringLiteral("\r\n  64  arguments not understood\r\n")));
-    QCOMPARE(harness.PathBar(), QString());
+    const QStringList records = QString::fromStdString(ContentOf(logPath.toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(records.size() >= 3, qPrintable(records.join(QLatin1Char('\n'))));
+    QVERIFY(records.first().startsWith(QStringLiteral("start time=")));
+    QVERIFY(records.first().endsWith(QStringLiteral(" data-file=") + path));
+    QCOMPARE(records.at(1), QStringLiteral("data-file ") + path);
+    QCOMPARE(records.filter(QRegularExpression(QStringLiteral("^summary "))).size(), 1);
+    QVERIFY2(records.last().startsWith(QStringLiteral("result outcome=%1 exit=%2 ").arg(outcome).arg(exitStatus)),
+             qPrintable(records.last()));
+    QVERIFY(records.last().endsWith(QStringLiteral(" data-file=") + path));
+    // Every box the window showed is in the log, with its answer.
+    QCOMPARE(records.filter(QRegularExpression(QStringLiteral("^message "))).size(), harness.messageBox.shown.size());
+    if (apply)
+        QCOMPARE(records.filter(QRegularExpression(QStringLiteral(
+                     "^message \"ORVA Update\" \"Would you like to start ORVA now\\?\" answer (Yes|No)$"))).size(), 1);
 }
 
 QTEST_MAIN(TestStartup)

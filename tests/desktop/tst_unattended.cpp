@@ -2,13 +2,19 @@
 // statuses, the log it prints, and the data file it patches or leaves alone.
 #include "patch0613/PatchContent.h"
 #include "support/DataFixture.h"
+#include "support/FileStates.h"
 #include "support/Files.h"
 #include "support/Installation.h"
+#include "support/OtherProgram.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QtTest>
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +43,9 @@ private slots:
     void OutputNeverStopsThePatch();
     void WindowWithoutDisplayEndsPlainly_data();
     void WindowWithoutDisplayEndsPlainly();
+    void LogFileOfRealRuns();
+    void Restore_data();
+    void Restore();
 };
 
 void TestUnattended::Options_data()
@@ -46,31 +55,43 @@ void TestUnattended::Options_data()
     QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the data file's path
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<bool>("fileChanges");
-    QTest::addColumn<QString>("lastLine");      // the last line of standard output; empty: none
+    QTest::addColumn<QString>("summary");       // the line before the last; empty: not looked at
+    QTest::addColumn<QString>("lastLine");      // what the last line of standard output begins with; empty: none
 
     const QString dryRun = QStringLiteral("--dry-run");
     const QString unattended = QStringLiteral("--unattended");
     const QString dataFile = QStringLiteral("--data-file");
     QTest::newRow("dry run, fresh file") << "fresh" << true << QStringList{dryRun} << 3 << false
         << "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: "
-           "Dry run: the patch would change the data file; nothing was written.";
+           "Dry run: the patch would change the data file; nothing was written."
+        << "result outcome=would-change exit=3 rows=99 failed=0 backup=none data-file=";
     QTest::newRow("dry run, read-only file elsewhere") << "read-only" << false << QStringList{dryRun, dataFile, "FILE"}
-        << 3 << false << "";
+        << 3 << false << "" << "result outcome=would-change exit=3 ";
     QTest::newRow("dry run after a complete run") << "patched" << true << QStringList{dryRun} << 0 << false
-        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change.";
-    QTest::newRow("dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false << "";
-    QTest::newRow("first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary;
+        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change."
+        << "result outcome=nothing-to-do exit=0 rows=0 failed=0 backup=none data-file=";
+    QTest::newRow("dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false
+        << NoDataFileSummary << "result outcome=no-data-file exit=2 rows=0 failed=0 backup=none data-file=none";
+    QTest::newRow("first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary
+        << "result outcome=applied exit=0 rows=99 failed=0 backup=";
     QTest::newRow("re-run") << "patched" << true << QStringList{unattended} << 0 << false
-        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Patch applied successfully.";
+        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: "
+           "Patch 0613 was already applied; nothing was changed."
+        << "result outcome=already-applied exit=0 rows=0 failed=0 backup=";
     QTest::newRow("data file elsewhere") << "fresh" << false << QStringList{unattended, "--data-file=FILE"} << 0 << true
-        << FirstRunSummary;
+        << FirstRunSummary << "result outcome=applied exit=0 rows=99 ";
     QTest::newRow("data file elsewhere, missing") << "none" << false << QStringList{unattended, dataFile, "FILE"} << 2
-        << false << "";
-    QTest::newRow("help") << "none" << true << QStringList{"--help"} << 0 << false << "  70  a failure nothing handles";
-    QTest::newRow("version") << "none" << true << QStringList{"--version"} << 0 << false << "ORVAPatch-0613 1.0.0.771";
-    QTest::newRow("unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "";
-    QTest::newRow("a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "";
-    QTest::newRow("data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "";
+        << false << NoDataFileSummary << "result outcome=no-data-file exit=2 ";
+    QTest::newRow("help") << "none" << true << QStringList{"--help"} << 0 << false << ""
+        << "  77  no permission to write the data file or its folder";
+    QTest::newRow("version") << "none" << true << QStringList{"--version"} << 0 << false << "" << "ORVAPatch-0613 1.0.0.771";
+    QTest::newRow("unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "" << "";
+    QTest::newRow("a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "" << "";
+    QTest::newRow("data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "" << "";
+    QTest::newRow("log option without a file") << "fresh" << true << QStringList{unattended, "--log"} << 64 << false << "" << "";
+    // The Windows spellings only where the program is built for Windows.
+    QTest::newRow("a Windows silent switch") << "fresh" << true << QStringList{"/S"} << 64 << false << "" << "";
+    QTest::newRow("the window with an unknown argument") << "fresh" << true << QStringList{"--quiet"} << 64 << false << "" << "";
 }
 
 void TestUnattended::Options()
@@ -80,6 +101,8 @@ void TestUnattended::Options()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
     QFETCH(bool, fileChanges);
+    const QString unattended = QStringLiteral("--unattended");
+    QFETCH(QString, summary);
     QFETCH(QString, lastLine);
     Installation installation;
     DataFixture elsewhere;
@@ -116,8 +139,18 @@ void TestUnattended::Options()
     QCOMPARE(listed(programFolder), withBackup(programFolder, programFolderBefore));
     if (!lastLine.isEmpty()) {
         QVERIFY2(!run.out.isEmpty(), qPrintable(run.err));
-        QCOMPARE(run.out.last(), lastLine);
+        QVERIFY2(run.out.last().startsWith(lastLine), qPrintable(run.out.last()));
     }
+    if (!run.out.isEmpty() && run.out.last().startsWith(QStringLiteral("result "))) {
+        const QString named = file == QLatin1String("none") ? QStringLiteral("none") : QDir::toNativeSeparators(path);
+        QVERIFY2(run.out.last().endsWith(QStringLiteral(" data-file=") + named), qPrintable(run.out.last()));
+        const QString backup = fileChanges || (file == QLatin1String("patched") && arguments.contains(unattended))
+            ? QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb"))
+            : QStringLiteral("none");
+        QVERIFY2(run.out.last().contains(QStringLiteral(" backup=") + backup + QLatin1Char(' ')), qPrintable(run.out.last()));
+    }
+    if (!summary.isEmpty())
+        QCOMPARE(run.out.at(run.out.size() - 2), summary);
     if (exitStatus == 64) {
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.err.startsWith(QStringLiteral("unknown argument: ")));
@@ -125,12 +158,12 @@ void TestUnattended::Options()
     }
     if (exitStatus == 2) {
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(run.out, QStringList{NoDataFileSummary});
+        QCOMPARE(run.out.size(), 2);
     }
     if (arguments.contains(QStringLiteral("--help"))) {
         for (const char *option : {"--unattended", "--dry-run", "--data-file PATH", "--verbose", "--help", "--version"})
             QVERIFY2(run.out.filter(QLatin1String(option)).size() >= 1, option);
-        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 "})
+        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 ", "  75 ", "  77 "})
             QCOMPARE(run.out.filter(QRegularExpression(QLatin1Char('^') + QLatin1String(status))).size(), 1);
     }
     if (file == QLatin1String("fresh") && exitStatus == 3) {
@@ -202,13 +235,17 @@ void TestUnattended::Outcomes()
         const QString outcome = arguments.contains(QStringLiteral("--dry-run"))
             ? QStringLiteral("Dry run: a failure was reported; the patch would not apply.")
             : QStringLiteral("Patch was not applied.");
-        QCOMPARE(run.out.last(), QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 28: ") + outcome);
+        QCOMPARE(run.out.at(run.out.size() - 2),
+                 QStringLiteral("summary renamed 13, notes written 12, not found 0, failed 1, rows changed 28: ") + outcome);
+        QVERIFY2(run.out.last().startsWith(QStringLiteral("result outcome=not-applied exit=1 rows=28 failed=1 ")),
+                 qPrintable(run.out.last()));
     }
     if (exitStatus == 2)
-        QCOMPARE(run.out, QStringList{NoDataFileSummary});
+        QCOMPARE(run.out, (QStringList{NoDataFileSummary, QStringLiteral("result outcome=no-data-file exit=2 rows=0 "
+                                                                         "failed=0 backup=none data-file=none")}));
     if (!setting.isEmpty()) {
         QCOMPARE(run.out.first(), QString::fromStdString("data-file " + elsewhere.Folder() + "/ORVAData.mdb"));
-        QCOMPARE(run.out.last(), FirstRunSummary);
+        QCOMPARE(run.out.at(run.out.size() - 2), FirstRunSummary);
         QVERIFY(!QFileInfo::exists(installation.DataFileBeside()));
     }
 }
@@ -240,8 +277,6 @@ void TestUnattended::WindowWithoutDisplayEndsPlainly_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList{};
-    // The usage box cannot be shown: the usage is on standard error all the same.
-    QTest::newRow("unknown argument") << QStringList{"--quiet"};
 }
 
 void TestUnattended::WindowWithoutDisplayEndsPlainly()
@@ -259,6 +294,178 @@ void TestUnattended::WindowWithoutDisplayEndsPlainly()
     QVERIFY2(lines.last().contains(QStringLiteral("--unattended")), qPrintable(lines.last()));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(DataFixture::Dump(installation.DataFileBeside().toStdString()), dumpBefore);
+}
+
+QStringList LogRecords(const QString &path)
+{
+    return QString::fromStdString(ContentOf(path.toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestUnattended::LogFileOfRealRuns()
+{
+    Installation installation;
+    const QString path = installation.DataFileBeside();
+    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+    // A failing step: its box goes to the log file as well as to standard error.
+    DataFixture::Execute(path.toStdString(), "DELETE FROM Panels WHERE panelcode = 'GKM';");
+    const QString logPath = QDir(installation.Folder()).filePath(QStringLiteral("rollout.log"));
+    const QStringList logged{QStringLiteral("--log"), logPath};
+
+    const Installation::Result failed = installation.Run(QStringList{"--unattended", "--verbose"} + logged);
+    QCOMPARE(failed.exitStatus, 1);
+    const Installation::Result usage = installation.Run(QStringList{"--unattended", "--quiet"} + logged);
+    QCOMPARE(usage.exitStatus, 64);
+    QVERIFY(QFile::remove(path));
+    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+    const Installation::Result applied = installation.Run(QStringList{"--log=" + logPath, "--unattended"});
+    QCOMPARE(applied.exitStatus, 0);
+
+    const QStringList records = LogRecords(logPath);
+    const QRegularExpression header(QStringLiteral(
+        "^start time=(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d) host=(\\S+) user=(\\S+) "
+        "program=ORVAPatch-0613 version=1\\.0\\.0\\.771 data-file=(\\S+)$"));
+    const QStringList headers = records.filter(header);
+    QCOMPARE(headers.size(), 3);
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (header.match(records.at(i)).hasMatch())
+            starts.append(i);
+    }
+    const QRegularExpressionMatch first = header.match(headers.first());
+    QCOMPARE(first.captured(2), QSysInfo::machineHostName());
+    QCOMPARE(first.captured(3), QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+    QCOMPARE(first.captured(4), path);
+    QVERIFY(qAbs(QDateTime::fromString(first.captured(1), Qt::ISODate).secsTo(QDateTime::currentDateTime())) < 600);
+    QVERIFY(headers.at(1).endsWith(QStringLiteral(" data-file=none")));
+
+    // Each run: its header, then what it printed, its boxes among them, the result last.
+    const qsizetype second = starts.at(1);
+    const qsizetype third = starts.at(2);
+    QCOMPARE(starts.first(), 0);
+    const QStringList failedRecords = records.mid(1, second - 1);
+    const QStringList boxes = failed.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(boxes.size(), 1);
+    QStringList printedWithBox = failedRecords;
+    printedWithBox.removeAll(boxes.first());
+    QCOMPARE(printedWithBox, failed.out);
+    QVERIFY(failedRecords.contains(QStringLiteral("window Status: Error in Orva Patch")));
+    QVERIFY(failedRecords.last().startsWith(QStringLiteral("result outcome=not-applied exit=1 ")));
+    QCOMPARE(records.mid(second + 1, third - second - 1),
+             QStringList{QStringLiteral("result outcome=usage exit=64 rows=0 failed=0 backup=none data-file=none")});
+    QCOMPARE(records.mid(third + 1), applied.out);
+    QVERIFY(applied.err.isEmpty());
+
+    // A log file that cannot be written is reported, and the patch runs all the same.
+    DataFixture elsewhere;
+    const std::string other = elsewhere.CreateDemo();
+    const Installation::Result unlogged = installation.Run(
+        {"--unattended", "--data-file", QString::fromStdString(other), "--log", QStringLiteral("/nonexistent/folder/rollout.log")});
+    QCOMPARE(unlogged.exitStatus, 0);
+    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file failed \"/nonexistent/folder/rollout.log\" ")), qPrintable(unlogged.err));
+    QVERIFY(unlogged.out.last().startsWith(QStringLiteral("result outcome=applied exit=0 ")));
+}
+
+void TestUnattended::Restore_data()
+{
+    QTest::addColumn<QString>("state");        // what stands beside the program before --restore
+    QTest::addColumn<QStringList>("arguments"); // after --restore
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("dataFileEnds");  // "original", "patched" or "unchanged"
+    QTest::addColumn<QString>("why");           // what standard error must tell; empty: nothing
+
+    QTest::newRow("after a patch") << "patched" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("dry run") << "patched" << QStringList{"--dry-run"} << 3 << "would-change" << "unchanged" << "";
+    QTest::newRow("no backup") << "fresh" << QStringList{} << 2 << "no-data-file" << "unchanged"
+        << "There is no backup copy ";
+    QTest::newRow("no data file") << "none" << QStringList{} << 2 << "no-data-file" << "unchanged"
+        << "failed to locate the ORVAData.mdb data file";
+    QTest::newRow("backup already patched") << "backup patched" << QStringList{} << 1 << "not-applied" << "unchanged"
+        << "its update history already names Patch 0613, so it is not from before the patch.";
+    QTest::newRow("backup of another data file") << "backup of another" << QStringList{} << 1 << "not-applied"
+        << "unchanged" << "so it is not a copy of this data file.";
+    QTest::newRow("damaged backup") << "backup damaged" << QStringList{} << 1 << "not-applied" << "unchanged"
+        << "cannot be restored: it cannot be read";
+    QTest::newRow("patched file's name taken") << "after taken" << QStringList{} << 1 << "not-applied" << "unchanged"
+        << "stands where the patched file would be kept; move it away first.";
+    QTest::newRow("data file locked") << "locked" << QStringList{} << 75 << "not-applied" << "unchanged"
+        << "Error : 3045 The data file is in use by another program; close the compendium and try again";
+    QTest::newRow("another patch at work") << "lock held" << QStringList{} << 75 << "not-applied" << "unchanged"
+        << "Error : 3045 The patch is already running on this data file.";
+}
+
+void TestUnattended::Restore()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, outcome);
+    QFETCH(QString, dataFileEnds);
+    QFETCH(QString, why);
+    Installation installation;
+    const QString path = installation.DataFileBeside();
+    const QDir folder(installation.Folder());
+    const QString backup = folder.filePath(QStringLiteral("ORVAData-before-0613.mdb"));
+    const QString kept = folder.filePath(QStringLiteral("ORVAData-after-0613.mdb"));
+    std::map<std::string, DataFixture::Rows> original;
+    if (state != QLatin1String("none")) {
+        DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+        original = DataFixture::Dump(path.toStdString());
+    }
+    if (state != QLatin1String("none") && state != QLatin1String("fresh"))
+        QCOMPARE(installation.Run({QStringLiteral("--unattended")}).exitStatus, 0);
+    const auto patched = DataFixture::Dump(path.toStdString());
+    if (state == QLatin1String("backup patched")) {
+        QVERIFY(QFile::remove(backup));
+        QVERIFY(QFile::copy(path, backup));
+    } else if (state == QLatin1String("backup of another")) {
+        DataFixture::Execute(backup.toStdString(), "INSERT INTO updates (Reason) VALUES ('Patch 0512');");
+    } else if (state == QLatin1String("backup damaged")) {
+        DamageTable(backup.toStdString(), "updates");
+    } else if (state == QLatin1String("after taken")) {
+        WriteContent(kept.toStdString(), "someone's file");
+    }
+    const std::string before = ContentOf(path.toStdString());
+    const std::vector<std::string> filesBefore = Listing(folder.path().toStdString());
+    QLockFile otherPatch(path + QStringLiteral(".lock"));
+    if (state == QLatin1String("lock held"))
+        QVERIFY(otherPatch.tryLock(0));
+    // Taken last: reading the file in this process would drop this process's locks on it.
+    std::unique_ptr<OtherProgram> otherProgram;
+    if (state == QLatin1String("locked"))
+        otherProgram = std::make_unique<OtherProgram>(path.toStdString(), OtherProgram::Lock::Writing);
+
+    const Installation::Result run = installation.Run(QStringList{QStringLiteral("--restore")} + arguments);
+    otherProgram.reset();
+    otherPatch.unlock();
+
+    QCOMPARE(run.exitStatus, exitStatus);
+    QVERIFY2(run.out.last().startsWith(QStringLiteral("result outcome=%1 exit=%2 rows=0 ").arg(outcome).arg(exitStatus)),
+             qPrintable(run.out.last()));
+    QCOMPARE(run.err.isEmpty(), why.isEmpty());
+    QVERIFY2(run.err.contains(why), qPrintable(run.err));
+    if (dataFileEnds == QLatin1String("unchanged")) {
+        QCOMPARE(ContentOf(path.toStdString()), before);
+        QCOMPARE(Listing(folder.path().toStdString()), filesBefore); // no copy, lock or journal left
+        if (exitStatus == 3)
+            QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + path));
+        return;
+    }
+    // Restored: the original rows are back, the patched file is kept beside them, the backup stays.
+    QCOMPARE(DataFixture::Dump(path.toStdString()), original);
+    QCOMPARE(DataFixture::Dump(kept.toStdString()), patched);
+    QCOMPARE(DataFixture::Dump(backup.toStdString()), original);
+    QCOMPARE(run.out.last(), QStringLiteral("result outcome=restored exit=0 rows=0 failed=0 backup=%1 data-file=%2").arg(backup, path));
+    QCOMPARE(run.out.filter(QRegularExpression(QStringLiteral("^restore "))),
+             (QStringList{QStringLiteral("restore kept ") + kept, QStringLiteral("restore replaced ") + path}));
+    const std::vector<std::string> files = Listing(folder.path().toStdString());
+    QCOMPARE(std::set<std::string>(files.cbegin(), files.cend()),
+             (std::set<std::string>{"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb", "ORVAPatch-0613"}));
+    // The patch applies again after a restore, onto the same rows as the first time.
+    const Installation::Result again = installation.Run({QStringLiteral("--unattended")});
+    QCOMPARE(again.exitStatus, 0);
+    QCOMPARE(again.out.at(again.out.size() - 2), FirstRunSummary);
+    QCOMPARE(DataFixture::Dump(path.toStdString()), patched);
 }
 
 QTEST_GUILESS_MAIN(TestUnattended)

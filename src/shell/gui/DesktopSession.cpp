@@ -4,8 +4,9 @@
 #include "shell/ExitStatus.h"
 #include "shell/UnhandledFailure.h"
 
-DesktopSession::DesktopSession(Platform platform, PatchWindow &window)
-    : messageBox_(platform.messageBox), window_(window), program_(std::move(platform), window_, log_)
+DesktopSession::DesktopSession(Platform platform, PatchWindow &window, LogFile *logFile)
+    : messageBox_(platform.messageBox, logFile), window_(window), log_(nullptr, logFile),
+      program_(WithMessageBox(platform, messageBox_), window_, log_)
 {
     connect(&window_, &PatchWindow::ApplyClicked, this, [this] { Guarded([this] { program_.ApplyClicked(); }); });
     connect(&window_, &PatchWindow::CancelExitClicked, this, [this] { Guarded([this] { program_.CancelExitClicked(); }); });

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "shell/PatchProgram.h"
-#include "shell/RunLog.h"
+#include "shell/ConsoleLog.h"
+#include "shell/LoggedMessageBox.h"
 #include "shell/gui/PatchWindow.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@
 class DesktopSession : public QObject {
     Q_OBJECT
 public:
-    DesktopSession(Platform platform, PatchWindow &window);
+    // With a log file, the run's records go there; the window keeps no other log.
+    DesktopSession(Platform platform, PatchWindow &window, LogFile *logFile = nullptr);
 
     // Start-up. The exit status when the program must end at once (no data file, or a failure
     // nothing handles); none while the window runs on.
@@ -29,8 +31,8 @@ signals:
 private:
     bool Guarded(const std::function<void()> &handler);
 
-    MessageBox &messageBox_;
+    LoggedMessageBox messageBox_;
     PatchWindow &window_;
-    NoRunLog log_;
+    ConsoleLog log_;
     PatchProgram program_;
 };

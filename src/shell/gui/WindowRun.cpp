@@ -1,25 +1,18 @@
 #include "shell/gui/WindowRun.h"
 
-#include "BuildIdentity.h"
-#include "foundation/Text.h"
 #include "shell/ExitStatus.h"
-#include "shell/MessageBox.h"
 #include "shell/gui/DesktopSession.h"
 
 #include <QCoreApplication>
 
-int RunWindow(Platform &platform, PatchWindow &window)
+int RunWindow(Platform &platform, PatchWindow &window, LogFile *logFile)
 {
-    if (!platform.options.refused.empty()) {
-        platform.messageBox.Show(ReplaceAll(RefusalText(platform.options), "\n", "\r\n"),
-                                 BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
-        return ExitStatus::Usage;
-    }
-    DesktopSession session(platform, window);
+    DesktopSession session(platform, window, logFile);
     QObject::connect(&session, &DesktopSession::Ended, QCoreApplication::instance(),
                      [](int status) { QCoreApplication::exit(status); });
+    PatchProgram &program = session.Program();
     if (const std::optional<int> ended = session.Start())
-        return *ended;
+        return program.EndLog(*ended == ExitStatus::NoDataFile ? ResultOutcome::NoDataFile : ResultOutcome::InternalFault);
     const int status = QCoreApplication::exec();
-    return status != 0 ? status : session.Program().StatusAtExit();
+    return program.EndLog(status == ExitStatus::UnhandledFailure ? ResultOutcome::InternalFault : program.Verdict());
 }

@@ -3,9 +3,12 @@
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/ExitStatus.h"
+#include "shell/LogFile.h"
 #include "shell/PatchIdentity.h"
 #include "shell/Platform.h"
 #include "shell/ProgramOptions.h"
+#include "shell/RestoreRun.h"
+#include "shell/ResultRecord.h"
 #include "shell/UnattendedRun.h"
 #include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/IniSettingsStore.h"
@@ -48,7 +51,7 @@ struct DesktopServices {
     }
 };
 
-int RunWithWindow(int argc, char *argv[], const ProgramOptions &options)
+int RunWithWindow(int argc, char *argv[], const ProgramOptions &options, LogFile &logFile)
 {
     const std::unique_ptr<QApplication> app = OpenWindowedApplication(argc, argv);
     NameProgram();
@@ -56,17 +59,17 @@ int RunWithWindow(int argc, char *argv[], const ProgramOptions &options)
     QtMessageBox messageBox(&window);
     DesktopServices services;
     Platform platform = services.For(messageBox, options);
-    return RunWindow(platform, window);
+    return RunWindow(platform, window, &logFile);
 }
 
-int RunWithoutWindow(int argc, char *argv[], const ProgramOptions &options)
+int RunWithoutWindow(int argc, char *argv[], const ProgramOptions &options, LogFile &logFile)
 {
     QCoreApplication app(argc, argv);
     NameProgram();
     ConsoleMessageBox messageBox;
     DesktopServices services;
     Platform platform = services.For(messageBox, options);
-    return RunUnattended(platform);
+    return options.restore ? RunRestore(platform, logFile) : RunUnattended(platform, logFile);
 }
 
 } // namespace
@@ -75,20 +78,26 @@ int main(int argc, char *argv[])
 {
     ProtectStandardStreams();
     // The arguments' bytes are the paths the system takes: every character of a path is kept.
-    const ProgramOptions options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const ProgramOptions options =
+        ParseArguments(std::vector<std::string>(argv + 1, argv + argc), BuiltForWindows);
+    LogFile logFile(options.logFile);
+    // Reported, and the run goes on without it.
+    if (!logFile.Failure().empty())
+        WriteLine(stderr, "log-file failed " + Quoted(logFile.Path()) + " " + Quoted(logFile.Failure()));
     if (!options.refused.empty()) {
-        // Where there is a console; the window shows it in a box as well.
+        // Never a box, in any mode: a deployment agent without a desktop would wait for it.
         WriteLine(stderr, Trimmed(RefusalText(options)));
-        if (options.WithoutWindow())
-            return ExitStatus::Usage;
+        logFile.Finish(ResultRecord({ResultOutcome::Usage, ExitStatus::Usage, 0, 0, {}, {}}));
+        return ExitStatus::Usage;
     }
-    if (options.refused.empty() && options.help) {
+    if (options.help) {
         WriteLine(stdout, Trimmed(UsageText()));
         return ExitStatus::Answered;
     }
-    if (options.refused.empty() && options.version) {
+    if (options.version) {
         WriteLine(stdout, VersionLine());
         return ExitStatus::Answered;
     }
-    return options.WithoutWindow() ? RunWithoutWindow(argc, argv, options) : RunWithWindow(argc, argv, options);
+    return options.WithoutWindow() ? RunWithoutWindow(argc, argv, options, logFile)
+                                   : RunWithWindow(argc, argv, options, logFile);
 }

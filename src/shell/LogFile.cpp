@@ -1,0 +1,143 @@
+#include "shell/LogFile.h"
+
+#include "BuildIdentity.h"
+#include "shell/ConsoleOutput.h"
+#include "shell/PatchIdentity.h"
+#include "shell/ResultRecord.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#ifdef _WIN32
+#include "foundation/Text.h"
+#else
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string TwoDigits(int number)
+{
+    return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+std::string HostName()
+{
+#ifdef _WIN32
+    const char *name = std::getenv("COMPUTERNAME");
+    return name ? name : "";
+#else
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+#endif
+}
+
+std::string UserName()
+{
+#ifdef _WIN32
+    const char *name = std::getenv("USERNAME");
+    return name ? name : "";
+#else
+    const passwd *user = getpwuid(geteuid());
+    return user ? user->pw_name : std::to_string(geteuid());
+#endif
+}
+
+std::FILE *OpenForAppending(const std::string &path)
+{
+#ifdef _WIN32
+    return _wfopen(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), L"ab");
+#else
+    return std::fopen(path.c_str(), "ab");
+#endif
+}
+
+} // namespace
+
+std::string IsoTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    std::tm utc{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+    gmtime_s(&utc, &now);
+#else
+    localtime_r(&now, &local);
+    gmtime_r(&now, &utc);
+#endif
+    // The offset from the two calendars; they differ by at most one day.
+    int dayShift = 0;
+    if (local.tm_year != utc.tm_year)
+        dayShift = local.tm_year > utc.tm_year ? 1 : -1;
+    else if (local.tm_yday != utc.tm_yday)
+        dayShift = local.tm_yday > utc.tm_yday ? 1 : -1;
+    const int offset = dayShift * 24 * 60 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+    const int magnitude = offset < 0 ? -offset : offset;
+    return std::to_string(local.tm_year + 1900) + "-" + TwoDigits(local.tm_mon + 1) + "-" + TwoDigits(local.tm_mday)
+        + "T" + TwoDigits(local.tm_hour) + ":" + TwoDigits(local.tm_min) + ":" + TwoDigits(local.tm_sec)
+        + (offset < 0 ? "-" : "+") + TwoDigits(magnitude / 60) + ":" + TwoDigits(magnitude % 60);
+}
+
+std::string HeaderRecord(const std::string &time, const std::string &host, const std::string &user,
+                         const std::string &dataFile)
+{
+    return "start " + RecordField("time", time) + " " + RecordField("host", host) + " " + RecordField("user", user)
+        + " " + RecordField("program", BuildIdentity::FileName) + " " + RecordField("version", ProgramVersion()) + " "
+        + RecordField("data-file", dataFile.empty() ? "none" : dataFile);
+}
+
+LogFile::LogFile(const std::string &path) : path_(path), startTime_(IsoTimeNow())
+{
+    if (path_.empty())
+        return;
+    file_ = OpenForAppending(path_);
+    if (!file_)
+        failure_ = std::strerror(errno);
+}
+
+LogFile::~LogFile()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+void LogFile::Begin(const std::string &dataFile)
+{
+    if (begun_)
+        return;
+    begun_ = true;
+    if (!file_)
+        return;
+    WriteLine(file_, HeaderRecord(startTime_, HostName(), UserName(), dataFile));
+    for (const std::string &record : held_)
+        WriteLine(file_, record);
+    held_.clear();
+}
+
+void LogFile::Write(const std::string &record)
+{
+    if (!file_)
+        return;
+    if (begun_)
+        WriteLine(file_, record);
+    else
+        held_.push_back(record);
+}
+
+void LogFile::Finish(const std::string &record)
+{
+    Begin({});
+    Write(record);
+}
+
+void WriteRecord(std::FILE *console, LogFile *file, const std::string &record)
+{
+    if (console)
+        WriteLine(console, record);
+    if (file)
+        file->Write(record);
+}

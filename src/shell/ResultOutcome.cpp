@@ -1,0 +1,28 @@
+#include "shell/ResultOutcome.h"
+
+std::string OutcomeWord(ResultOutcome outcome)
+{
+    switch (outcome) {
+    case ResultOutcome::Applied:
+        return "applied";
+    case ResultOutcome::AlreadyApplied:
+        return "already-applied";
+    case ResultOutcome::NotApplied:
+        return "not-applied";
+    case ResultOutcome::WouldChange:
+        return "would-change";
+    case ResultOutcome::NothingToDo:
+        return "nothing-to-do";
+    case ResultOutcome::Restored:
+        return "restored";
+    case ResultOutcome::NoDataFile:
+        return "no-data-file";
+    case ResultOutcome::Usage:
+        return "usage";
+    case ResultOutcome::Cancelled:
+        return "cancelled";
+    case ResultOutcome::InternalFault:
+        break;
+    }
+    return "internal-fault";
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What a run came to, as its result record names it.
+enum class ResultOutcome {
+    Applied,        // "applied": the patch was written
+    AlreadyApplied, // "already-applied": nothing changed, the history already names the patch
+    NotApplied,     // "not-applied": a step or check failed, or a restore was refused
+    WouldChange,    // "would-change": a dry run found something to change
+    NothingToDo,    // "nothing-to-do": a dry run found nothing to change
+    Restored,       // "restored": the backup is back in the data file's place
+    NoDataFile,     // "no-data-file": no data file (or, to restore, no backup) to work on
+    Usage,          // "usage": arguments not understood
+    Cancelled,      // "cancelled": the window was closed before Apply
+    InternalFault,  // "internal-fault": a failure nothing handles ended the program
+};
+
+std::string OutcomeWord(ResultOutcome outcome);

@@ -1,0 +1,18 @@
+#include "shell/ResultRecord.h"
+
+#include "shell/ConsoleOutput.h"
+
+std::string RecordField(const std::string &key, const std::string &value)
+{
+    const bool plain = !value.empty() && value.find_first_of(" \t\"\r\n") == std::string::npos;
+    return key + "=" + (plain ? value : Quoted(value));
+}
+
+std::string ResultRecord(const RunResult &result)
+{
+    const auto orNone = [](const std::string &path) { return path.empty() ? std::string("none") : path; };
+    return "result " + RecordField("outcome", OutcomeWord(result.outcome)) + " "
+        + RecordField("exit", std::to_string(result.exitStatus)) + " " + RecordField("rows", std::to_string(result.rows))
+        + " " + RecordField("failed", std::to_string(result.failed)) + " " + RecordField("backup", orNone(result.backup))
+        + " " + RecordField("data-file", orNone(result.dataFile));
+}
