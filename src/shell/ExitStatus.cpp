@@ -37,6 +37,8 @@ int ExitStatusFor(ResultOutcome outcome, std::int32_t firstFailure)
         return ExitStatus::NoDataFile;
     case ResultOutcome::Usage:
         return ExitStatus::Usage;
+    case ResultOutcome::NoDisplay:
+        return ExitStatus::NoDisplay;
     case ResultOutcome::InternalFault:
         break;
     }

@@ -283,6 +283,7 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
         return "The window was closed before Apply.";
     case ResultOutcome::Restored:
     case ResultOutcome::Usage:
+    case ResultOutcome::NoDisplay:
     case ResultOutcome::InternalFault:
         break;
     }

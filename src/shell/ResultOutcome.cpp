@@ -21,6 +21,8 @@ std::string OutcomeWord(ResultOutcome outcome)
         return "usage";
     case ResultOutcome::Cancelled:
         return "cancelled";
+    case ResultOutcome::NoDisplay:
+        return "no-display";
     case ResultOutcome::InternalFault:
         break;
     }

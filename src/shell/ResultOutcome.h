@@ -13,6 +13,7 @@ enum class ResultOutcome {
     NoDataFile,     // "no-data-file": no data file (or, to restore, no backup) to work on
     Usage,          // "usage": arguments not understood
     Cancelled,      // "cancelled": the window was closed before Apply
+    NoDisplay,      // "no-display": the window was asked for where no display opens
     InternalFault,  // "internal-fault": a failure nothing handles ended the program
 };
 

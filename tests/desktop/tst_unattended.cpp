@@ -41,7 +41,6 @@ private slots:
     void Outcomes();
     void OutputNeverStopsThePatch_data();
     void OutputNeverStopsThePatch();
-    void WindowWithoutDisplayEndsPlainly_data();
     void WindowWithoutDisplayEndsPlainly();
     void LogFileOfRealRuns();
     void Restore_data();
@@ -273,33 +272,33 @@ void TestUnattended::OutputNeverStopsThePatch()
              1);
 }
 
-void TestUnattended::WindowWithoutDisplayEndsPlainly_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no arguments") << QStringList{};
-}
-
-void TestUnattended::WindowWithoutDisplayEndsPlainly()
-{
-    QFETCH(QStringList, arguments);
-    Installation installation;
-    DataFixture::Execute(installation.DataFileBeside().toStdString(), DataFixture::DemoSql());
-    const auto dumpBefore = DataFixture::Dump(installation.DataFileBeside().toStdString());
-
-    const Installation::Result run = installation.Run(arguments, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
-    QCOMPARE(run.exitStatus, 69);
-    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size() > 1, !arguments.isEmpty());
-    QVERIFY(arguments.isEmpty() || run.err.startsWith(QStringLiteral("unknown argument: --quiet\nusage: ")));
-    QVERIFY2(lines.last().contains(QStringLiteral("--unattended")), qPrintable(lines.last()));
-    QVERIFY(run.out.isEmpty());
-    QCOMPARE(DataFixture::Dump(installation.DataFileBeside().toStdString()), dumpBefore);
-}
-
 QStringList LogRecords(const QString &path)
 {
     return QString::fromStdString(ContentOf(path.toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+void TestUnattended::WindowWithoutDisplayEndsPlainly()
+{
+    Installation installation;
+    DataFixture::Execute(installation.DataFileBeside().toStdString(), DataFixture::DemoSql());
+    const auto dumpBefore = DataFixture::Dump(installation.DataFileBeside().toStdString());
+    const QString log = QDir(installation.Folder()).filePath(QStringLiteral("patch.log"));
+
+    const Installation::Result run = installation.Run({QStringLiteral("--log"), log}, {},
+                                                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")});
+    QCOMPARE(run.exitStatus, 69);
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.last().contains(QStringLiteral("--unattended")), qPrintable(lines.last()));
+    QVERIFY(run.out.isEmpty());
+    // A deployment tool that reads the log learns why nothing happened.
+    const QStringList records = LogRecords(log);
+    QCOMPARE(records.size(), 2);
+    QVERIFY(records.first().startsWith(QStringLiteral("start time=")));
+    QCOMPARE(records.last(), QStringLiteral("result outcome=no-display exit=69 rows=0 failed=0 backup=none data-file=none"));
+    QCOMPARE(DataFixture::Dump(installation.DataFileBeside().toStdString()), dumpBefore);
+}
+
 
 void TestUnattended::LogFileOfRealRuns()
 {

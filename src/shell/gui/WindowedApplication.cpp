@@ -1,6 +1,8 @@
 #include "shell/gui/WindowedApplication.h"
 
 #include "shell/ExitStatus.h"
+#include "shell/LogFile.h"
+#include "shell/ResultRecord.h"
 
 #include <QList>
 #include <QPair>
@@ -12,6 +14,7 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 QList<QPair<QtMsgType, QString>> heldBack;
 const char *programName = "";
+LogFile *runLogFile = nullptr;
 
 // While the platform starts, its complaints are held back: they are passed on when it starts,
 // and replaced by one plain line when it cannot.
@@ -26,14 +29,16 @@ void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &, const QSt
                  "run \"%s --unattended\" to apply the patch without one.\n",
                  programName, programName);
     std::fflush(stderr);
+    runLogFile->Finish(ResultRecord({ResultOutcome::NoDisplay, ExitStatus::NoDisplay, 0, 0, {}, {}}));
     std::_Exit(ExitStatus::NoDisplay);
 }
 
 } // namespace
 
-std::unique_ptr<QApplication> OpenWindowedApplication(int &argc, char *argv[])
+std::unique_ptr<QApplication> OpenWindowedApplication(int &argc, char *argv[], LogFile &logFile)
 {
     programName = argc > 0 ? argv[0] : "ORVAPatch-0613";
+    runLogFile = &logFile;
     previousHandler = qInstallMessageHandler(HoldBackWhileStarting);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previousHandler);

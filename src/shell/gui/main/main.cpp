@@ -53,7 +53,7 @@ struct DesktopServices {
 
 int RunWithWindow(int argc, char *argv[], const ProgramOptions &options, LogFile &logFile)
 {
-    const std::unique_ptr<QApplication> app = OpenWindowedApplication(argc, argv);
+    const std::unique_ptr<QApplication> app = OpenWindowedApplication(argc, argv, logFile);
     NameProgram();
     PatchWindow window;
     QtMessageBox messageBox(&window);
