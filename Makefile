@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CMake's and the compiler's output only, without make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build program run demo demo-reset test test-sanitize clean
+.PHONY: all deps build program run demo demo-reset test test-sanitize windows clean
 
 all: build
 
@@ -48,5 +48,20 @@ test-sanitize: deps
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The Windows programs, 32-bit (the one for Microsoft's 32-bit Access driver) and 64-bit, each
+# a CMake build of its own with MinGW-w64, put under dist/.
+WINDOWS_PROGRAM := ORVAPatch-0613.exe
+
+windows: dist/windows-x86/$(WINDOWS_PROGRAM) dist/windows-x64/$(WINDOWS_PROGRAM)
+
+dist/windows-%/$(WINDOWS_PROGRAM): deps FORCE
+	cmake -S . -B $(BUILD_DIR)/windows-$* -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64$(if $(filter x86,$*),-i686).cmake
+	cmake --build $(BUILD_DIR)/windows-$* -j $(JOBS) --target orvapatch
+	@mkdir -p $(@D)
+	cp $(BUILD_DIR)/windows-$*/$(WINDOWS_PROGRAM) $@
+
+FORCE:
+
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) dist

@@ -8,6 +8,11 @@ OdbcDrivers OdbcDrivers::MicrosoftAccess()
             ""};
 }
 
+OdbcDrivers OdbcDrivers::SqliteOdbc()
+{
+    return {{"SQLite3 ODBC Driver"}, "Database", "SQLite ODBC driver", "Timeout=5000;NoCreat=1;"};
+}
+
 std::string OdbcDrivers::ConnectionString(const std::string &driver, const std::string &path) const
 {
     // Drivers take a plain path, blanks and parentheses included; only a ';' would end the

@@ -1,8 +1,7 @@
 #include "BuildIdentity.h"
-#include "foundation/Text.h"
+#include "shell/ConsoleAnswer.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
-#include "shell/ExitStatus.h"
 #include "shell/PatchIdentity.h"
 #include "shell/Platform.h"
 #include "shell/ProgramOptions.h"
@@ -76,19 +75,7 @@ int main(int argc, char *argv[])
     ProtectStandardStreams();
     // The arguments' bytes are the paths the system takes: every character of a path is kept.
     const ProgramOptions options = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options.refused.empty()) {
-        // Where there is a console; the window shows it in a box as well.
-        WriteLine(stderr, Trimmed(RefusalText(options)));
-        if (options.WithoutWindow())
-            return ExitStatus::Usage;
-    }
-    if (options.refused.empty() && options.help) {
-        WriteLine(stdout, Trimmed(UsageText()));
-        return ExitStatus::Answered;
-    }
-    if (options.refused.empty() && options.version) {
-        WriteLine(stdout, VersionLine());
-        return ExitStatus::Answered;
-    }
+    if (const std::optional<int> answered = AnswerOnConsole(options))
+        return *answered;
     return options.WithoutWindow() ? RunWithoutWindow(argc, argv, options) : RunWithWindow(argc, argv, options);
 }
