@@ -6,6 +6,7 @@
 
 int Win32MessageBox::Show(const std::string &text, const std::string &title, int style)
 {
-    return MessageBoxW(static_cast<HWND>(owner_), Wide(text).c_str(), Wide(title).c_str(),
-                       static_cast<UINT>(style));
+    // Once the window is closed the box has no owner.
+    const HWND owner = IsWindow(static_cast<HWND>(owner_)) ? static_cast<HWND>(owner_) : nullptr;
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), static_cast<UINT>(style));
 }
