@@ -1,6 +1,7 @@
 // The shell's logic without a window: the command line, the console's records and summary from
 // what the run came to, the exit statuses, the error report, and a dry run of the real program
 // logic on a real data file with the console in the window's place.
+#include "foundation/FilePath.h"
 #include "foundation/Text.h"
 #include "patch0613/PatchContent.h"
 #include "shell/ConsoleLog.h"
@@ -277,8 +278,9 @@ TEST_CASE("the backup's name beside the data file")
         {"/opt/orva/Data.2013.sqlite", "/opt/orva/Data.2013-before-0613.sqlite"},
         {"/opt/orva/ORVAData", "/opt/orva/ORVAData-before-0613"},
     };
+    // With the platform's own separators (Windows: '\\').
     for (const auto &[data, backup] : cases)
-        CHECK(WriteGuard::BackupPathFor(data) == backup);
+        CHECK(WriteGuard::BackupPathFor(data) == NativeSeparators(backup));
 }
 
 TEST_CASE("a dry run of the program patches a copy and leaves the data file alone")
@@ -320,7 +322,7 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     REQUIRE(lines.size() > 3);
     // The window's texts come first: the title, then the description without its line break.
     CHECK(lines[0] == "window ORVA Patch 0613");
-    CHECK(std::find(lines.begin(), lines.end(), "data-file " + path) != lines.end());
+    CHECK(std::find(lines.begin(), lines.end(), "data-file " + NativeSeparators(path)) != lines.end());
     CHECK(std::find(lines.begin(), lines.end(), "history added") != lines.end());
     for (const char *shown : {"window Patch applied successfully.", "window Status: Done!", "window Progress: 100"})
         CHECK(std::find(lines.begin(), lines.end(), shown) != lines.end());
