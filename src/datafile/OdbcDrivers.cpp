@@ -10,7 +10,12 @@ OdbcDrivers OdbcDrivers::MicrosoftAccess()
 
 OdbcDrivers OdbcDrivers::SqliteOdbc()
 {
-    return {{"SQLite3 ODBC Driver"}, "Database", "SQLite ODBC driver", "Timeout=5000;NoCreat=1;"};
+    return {{"SQLite3 ODBC Driver"},
+            "Database",
+            "SQLite ODBC driver",
+            "Timeout=2500;NoCreat=1;",
+            {"BEGIN IMMEDIATE", "ROLLBACK"},
+            "PRAGMA quick_check"};
 }
 
 std::string OdbcDrivers::ConnectionString(const std::string &driver, const std::string &path) const
