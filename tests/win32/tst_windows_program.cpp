@@ -175,11 +175,13 @@ std::string FindWindow(const std::string &title)
     return found.substr(0, found.find('\n'));
 }
 
+// Typed into the window as a user would: the window takes the keyboard focus (there is no
+// window manager to activate it), then the keys go to the X server.
 void PressKeys(const std::string &window, const std::string &keys)
 {
     const std::string display = "DISPLAY=" + Display();
-    RunToEnd({ORVA_XDOTOOL, "windowactivate", "--sync", window}, {display});
-    REQUIRE(RunToEnd({ORVA_XDOTOOL, "key", "--window", window, keys}, {display}).status == 0);
+    REQUIRE(RunToEnd({ORVA_XDOTOOL, "windowfocus", "--sync", window}, {display}).status == 0);
+    REQUIRE(RunToEnd({ORVA_XDOTOOL, "key", keys}, {display}).status == 0);
 }
 
 bool WaitFor(const std::function<bool()> &done)

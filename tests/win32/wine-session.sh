@@ -23,7 +23,12 @@ start)
     "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     "$wineserver" -w
   fi
-  "$wineserver" -p </dev/null >/dev/null 2>&1
+  # Fails when one is running for the prefix already, which serves as well.
+  "$wineserver" -p </dev/null >/dev/null 2>&1 || true
+  # An X server left by a session that was interrupted before its stop goes first.
+  if [ -f "$state/xvfb.pid" ]; then
+    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+  fi
   rm -f "$state/display"
   "$xvfb" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" </dev/null >/dev/null 2>&1 &
   echo $! >"$state/xvfb.pid"
