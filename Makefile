@@ -40,10 +40,11 @@ demo-reset:
 run: demo
 	@scripts/run-demo.sh $(DEMO_DIR)/ORVAPatch-0613
 
-test: build
+# The Windows programs' tests run the programs `make windows` puts under dist/.
+test: build windows
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps windows
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS)
