@@ -244,6 +244,14 @@ private:
             if (EqualsIgnoringCase(row[2].ToText(), table))
                 return row[2].ToText();
         }
+        // The SQLite ODBC driver lists no tables at all while another program holds the file:
+        // a statement on the table tells a lock from a table that is not there.
+        try {
+            Select("SELECT * FROM " + QuoteIdentifier(table) + " WHERE 1 = 0", {}, TableSchema{});
+        } catch (const EngineError &failure) {
+            if (failure.Kind() == FailureKind::Locked)
+                throw;
+        }
         throw NoSuchTable(table);
     }
 
