@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +46,13 @@ enum class Run {
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
 };
+
+const char *NameOf(Run run)
+{
+    static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
+                                        "locked", "killed", "window"};
+    return names[static_cast<int>(run)];
+}
 
 struct Case {
     const char *name;
@@ -384,7 +390,7 @@ TEST_CASE("the Windows programs under Wine")
         {
             Installation installation(c);
             for (const Run run : c.runs) {
-                CAPTURE(static_cast<int>(run));
+                INFO("run: ", NameOf(run));
                 installation.Check(run);
             }
         }
