@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CMake's and the compiler's output only, without make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build program run demo demo-reset test test-sanitize clean
+.PHONY: all deps build program run demo demo-reset test test-sanitize windows clean
 
 all: build
 
@@ -40,13 +40,29 @@ demo-reset:
 run: demo
 	@scripts/run-demo.sh $(DEMO_DIR)/ORVAPatch-0613
 
-test: build
+# The Windows programs' tests run the programs `make windows` puts under dist/.
+test: build windows
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps windows
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The Windows programs, 32-bit (the one for Microsoft's 32-bit Access driver) and 64-bit, each
+# a CMake build of its own with MinGW-w64, put under dist/.
+WINDOWS_PROGRAM := ORVAPatch-0613.exe
+
+windows: dist/windows-x86/$(WINDOWS_PROGRAM) dist/windows-x64/$(WINDOWS_PROGRAM)
+
+dist/windows-%/$(WINDOWS_PROGRAM): deps FORCE
+	cmake -S . -B $(BUILD_DIR)/windows-$* -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64$(if $(filter x86,$*),-i686).cmake
+	cmake --build $(BUILD_DIR)/windows-$* -j $(JOBS) --target orvapatch
+	@mkdir -p $(@D)
+	cp $(BUILD_DIR)/windows-$*/$(WINDOWS_PROGRAM) $@
+
+FORCE:
+
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) dist

@@ -7,7 +7,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   unixodbc unixodbc-dev libsqliteodbc sqlite3 libsqlite3-dev doctest-dev
   fonts-dejavu-core fonts-liberation time
-  g++-mingw-w64-x86-64-posix wine wine64 bsdutils
+  bsdutils
+  # The Windows programs, built with MinGW-w64 and run under Wine (32-bit side from i386).
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  wine wine64 wine32:i386 libodbc2:i386 libsqliteodbc:i386
+  xvfb xdotool gcc-multilib
 )
 
 missing=()
@@ -22,5 +26,6 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,7 +3,6 @@
 #include "datafile/ObjectClosed.h"
 #include "datafile/OdbcEngine.h"
 #include "datafile/SelectStatement.h"
-#include "datafile/SqliteEngine.h"
 #include "foundation/DurableFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 #ifdef _WIN32
@@ -19,6 +19,8 @@
 
 #include <windows.h>
 #else
+#include "datafile/SqliteEngine.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #endif
@@ -65,11 +67,35 @@ std::string RenameWithoutReplacing(const std::string &from, const std::string &t
 #endif
 }
 
+#ifdef _WIN32
+// Windows reaches every data file through ODBC: the program links no SQLite engine there.
+std::map<DataFileFormat, OdbcDrivers> DefaultOdbcDrivers()
+{
+    return {{DataFileFormat::JetOrAce, OdbcDrivers::MicrosoftAccess()},
+            {DataFileFormat::SQLite, OdbcDrivers::SqliteOdbc()}};
+}
+
+std::unique_ptr<Engine> OpenWithoutOdbc(const std::string &)
+{
+    throw std::logic_error("every data file format goes through ODBC on Windows");
+}
+#else
+// Elsewhere SQLite files are opened through SQLite's own C API.
+std::map<DataFileFormat, OdbcDrivers> DefaultOdbcDrivers()
+{
+    return {{DataFileFormat::JetOrAce, OdbcDrivers::MicrosoftAccess()}};
+}
+
+std::unique_ptr<Engine> OpenWithoutOdbc(const std::string &path)
+{
+    return OpenSqliteEngine(path);
+}
+#endif
+
 } // namespace
 
-DataFile::DataFile() : connection_(std::make_shared<Connection>())
+DataFile::DataFile() : connection_(std::make_shared<Connection>()), odbcDrivers_(DefaultOdbcDrivers())
 {
-    odbcDrivers_[DataFileFormat::JetOrAce] = OdbcDrivers::MicrosoftAccess();
 }
 
 DataFile::~DataFile()
@@ -102,7 +128,7 @@ void DataFile::OpenDataFile()
     const std::string absolute = AbsolutePath(dataPath_);
     try {
         connection_->engine = odbc != odbcDrivers_.end() ? OpenOdbcEngine(NativeSeparators(absolute), odbc->second)
-                                                         : OpenSqliteEngine(absolute);
+                                                         : OpenWithoutOdbc(absolute);
     } catch (const EngineError &failure) {
         openFailureKind_ = failure.Kind();
         openFailure_ = failure.Description();

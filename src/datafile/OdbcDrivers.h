@@ -11,10 +11,22 @@ struct OdbcDrivers {
     std::string fileKeyword;
     std::string title;
     std::string attributes;
+    // Statements run one after another, each committed on its own, that take the file's write
+    // lock and let it go again without writing: the check that the file can be written now.
+    // None where the driver offers no such statement.
+    std::vector<std::string> writeCheck = {};
+    // The driver's integrity check: a statement whose result rows read exactly "ok" for an
+    // intact file. None where the driver offers no such check.
+    std::string intactCheck = {};
 
     // Reads Jet 3/4 and ACE files. The ACE driver comes with Office or the Access Database
     // Engine; the older Jet-only one is all that 32-bit Windows itself brings.
     static OdbcDrivers MicrosoftAccess();
+    // SQLite files through the SQLite ODBC driver, under the name it registers on Windows. It
+    // reads only "Database=", is told never to make an empty database where it does not find
+    // the file, and waits about five seconds for a locked file, as SQLite's engine would (it
+    // waits its Timeout twice over before it gives up).
+    static OdbcDrivers SqliteOdbc();
 
     std::string ConnectionString(const std::string &driver, const std::string &path) const;
 };

@@ -1,5 +1,6 @@
 #include "datafile/OdbcEngine.h"
 
+#include "datafile/IntegrityCheck.h"
 #include "datafile/NoSuchTable.h"
 #include "datafile/OdbcStatement.h"
 #include "foundation/FilePath.h"
@@ -67,7 +68,8 @@ ColumnKind KindOfSqlType(int sqlType, const std::string &typeName)
 
 class OdbcEngine : public Engine {
 public:
-    explicit OdbcEngine(std::string path) : path_(std::move(path))
+    OdbcEngine(std::string path, std::vector<std::string> writeCheck, std::string intactCheck)
+        : path_(std::move(path)), writeCheck_(std::move(writeCheck)), intactCheck_(std::move(intactCheck))
     {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)))
             throw EngineError::FromOdbc("HY001", 0, "The ODBC driver manager could not be started.");
@@ -95,12 +97,19 @@ public:
 
     void Connect(const std::string &connectionString)
     {
-        std::u16string text = Utf16FromUtf8(connectionString);
+        connectionString_ = connectionString;
+        Reconnect();
+    }
+
+    // Connects with the connection string it was first given. The integrity check reads that
+    // string on its own thread meanwhile, so it is never written again.
+    void Reconnect()
+    {
+        std::u16string text = Utf16FromUtf8(connectionString_);
         if (!SQL_SUCCEEDED(SQLDriverConnectW(connection_, nullptr, WideText(text), SQL_NTS, nullptr, 0, nullptr,
                                              SQL_DRIVER_NOPROMPT)))
             throw ConnectFailure(connection_);
         connected_ = true;
-        connectionString_ = connectionString;
         quote_ = IdentifierQuote();
     }
 
@@ -156,15 +165,32 @@ public:
         SQLSetConnectAttrW(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     }
 
-    // ODBC has no integrity check to ask for.
-    void CheckIntact() override {}
+    // The driver's own check, where it has one, on a connection of its own so that it can
+    // read the whole file while this one goes on with the write check and the copy.
+    void CheckIntact() override
+    {
+        if (intactCheck_.empty())
+            return;
+        RequireIntact([this] {
+            OdbcEngine checking(path_, {}, {});
+            checking.Connect(connectionString_);
+            std::vector<std::string> findings;
+            for (const Row &row : checking.Select(intactCheck_, {}, TableSchema{}))
+                findings.push_back(row.empty() ? std::string() : row.front().ToText());
+            return findings;
+        });
+    }
 
-    // No write is known to be harmless to every driver's file, so this asks no more than a
-    // transaction begun and undone.
+    // The driver's own statements that take the write lock and let it go; without them no
+    // more than a transaction begun and undone, as no write is harmless to every driver's file.
     void CheckWritable() override
     {
-        Begin();
-        Rollback();
+        if (writeCheck_.empty()) {
+            Begin();
+            Rollback();
+        }
+        for (const std::string &statement : writeCheck_)
+            Execute(statement, {});
     }
 
     // The file is copied whole while no connection of this program holds it, then opened
@@ -178,7 +204,7 @@ public:
         std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), copyFailure);
         std::optional<EngineError> reopenFailure;
         try {
-            Connect(connectionString_);
+            Reconnect();
         } catch (const EngineError &failure) {
             reopenFailure = failure;
         }
@@ -231,6 +257,14 @@ private:
             if (EqualsIgnoringCase(name, table))
                 return name;
         }
+        // The SQLite ODBC driver lists no tables at all while another program holds the file:
+        // a statement on the table tells a lock from a table that is not there.
+        try {
+            Select("SELECT * FROM " + QuoteIdentifier(table) + " WHERE 1 = 0", {}, TableSchema{});
+        } catch (const EngineError &failure) {
+            if (failure.Kind() == FailureKind::Locked)
+                throw;
+        }
         throw NoSuchTable(table);
     }
 
@@ -272,6 +306,8 @@ private:
     std::string path_;
     SQLHENV environment_ = SQL_NULL_HENV;
     SQLHDBC connection_ = SQL_NULL_HDBC;
+    const std::vector<std::string> writeCheck_;
+    const std::string intactCheck_;
     bool connected_ = false;
     std::string connectionString_;
     std::string quote_;
@@ -281,7 +317,7 @@ private:
 
 std::unique_ptr<Engine> OpenOdbcEngine(const std::string &path, const OdbcDrivers &drivers)
 {
-    auto engine = std::make_unique<OdbcEngine>(path);
+    auto engine = std::make_unique<OdbcEngine>(path, drivers.writeCheck, drivers.intactCheck);
     std::optional<EngineError> missing;
     // The first driver that the driver manager can load is the one that answers.
     for (const std::string &driver : drivers.drivers) {

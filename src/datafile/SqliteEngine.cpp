@@ -1,6 +1,7 @@
 #include "datafile/SqliteEngine.h"
 
 #include "datafile/EngineError.h"
+#include "datafile/IntegrityCheck.h"
 #include "datafile/NoSuchTable.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
@@ -197,8 +198,7 @@ public:
 
     void CheckIntact() override
     {
-        std::vector<std::string> findings;
-        try {
+        RequireIntact([this] {
             // A connection of its own, so that the check can read the whole file while this
             // one goes on with the write check and the copy. The file's own connection has
             // already rolled back any hot journal when it opened.
@@ -206,16 +206,11 @@ public:
                                                                         sqlite3_close_v2);
             ConfigureConnection(checking.get());
             Statement check(checking.get(), "PRAGMA quick_check");
+            std::vector<std::string> findings;
             while (check.Step())
                 findings.push_back(check.Column(0).ToText());
-        } catch (const EngineError &failure) {
-            if (failure.Kind() == FailureKind::Locked)
-                throw;
-            findings.insert(findings.begin(), failure.Description());
-        }
-        if (findings == std::vector<std::string>{"ok"})
-            return;
-        throw RunError(ErrNo::DataFileDamaged, "The data file is damaged (" + findings.front() + ").");
+            return findings;
+        });
     }
 
     void CheckWritable() override

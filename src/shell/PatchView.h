@@ -29,3 +29,7 @@ public:
     // Closes (unloads) the window; the program ends when no window is left.
     virtual void Close() = 0;
 };
+
+// SetCheck's index must name a progress box and its value be 0, 1 or 2; otherwise a RunError
+// (no such control array element, or an invalid property value).
+void RequireCheck(int index, int value);

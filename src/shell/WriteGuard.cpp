@@ -26,7 +26,6 @@ std::string RealPath(const std::string &path)
     return error ? path : NativeSeparators(Utf8FromPath(real));
 }
 
-
 // An earlier run's copy is kept only when it holds the data file from before the patch: it
 // opens, is intact, has the file's tables and its history does not name the patch.
 bool IsCopyFromBeforePatch(DataFile &file, const std::string &copyPath, const std::string &patchName)

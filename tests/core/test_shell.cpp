@@ -432,8 +432,9 @@ TEST_CASE("the backup's and the patched file's names beside the data file")
         {"/opt/orva/ORVAData", "/opt/orva/ORVAData-before-0613", "/opt/orva/ORVAData-after-0613"},
     };
     for (const Case &expected : cases) {
-        CHECK(WriteGuard::BackupPathFor(expected.data) == expected.backup);
-        CHECK(PatchedCopyPathFor(expected.data) == expected.patched);
+        // With the platform's own separators (Windows: '\\').
+        CHECK(WriteGuard::BackupPathFor(expected.data) == NativeSeparators(expected.backup));
+        CHECK(PatchedCopyPathFor(expected.data) == NativeSeparators(expected.patched));
     }
     // Only copies that are there may be put back, in the order the patch makes them; a folder
     // under a backup's name is passed over.
@@ -478,7 +479,7 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     CHECK(program.Outcome().RowsChanged() == 99);
     CHECK(program.OpenFile() == nullptr);
     // It checks the data file itself, as the real run would, before it copies it.
-    CHECK(lockFile.taken == Lines{path + ".lock"});
+    CHECK(lockFile.taken == Lines{NativeSeparators(path) + ".lock"});
     CHECK(DataFixture::Dump(path) == before);
     CHECK(Listing(fixture.Folder()) == listing);
 
@@ -486,7 +487,7 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     REQUIRE(lines.size() > 3);
     // The window's texts come first: the title, then the description without its line break.
     CHECK(lines[0] == "window ORVA Patch 0613");
-    CHECK(std::find(lines.begin(), lines.end(), "data-file " + path) != lines.end());
+    CHECK(std::find(lines.begin(), lines.end(), "data-file " + NativeSeparators(path)) != lines.end());
     CHECK(std::find(lines.begin(), lines.end(), "history added") != lines.end());
     for (const char *shown : {"window Patch applied successfully.", "window Status: Done!", "window Progress: 100"})
         CHECK(std::find(lines.begin(), lines.end(), shown) != lines.end());

@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-struct sqlite3;
-
 // Another program's connection to a data file, holding a lock on it while it lives: the
 // write lock and every read (Exclusive), the write lock alone, which lets readers on
 // (Writing), or only a read, which keeps writers from storing (Reading).
@@ -23,8 +21,13 @@ public:
     static std::unique_ptr<OtherProgram> TakeAtOnce(const std::string &path, Lock lock);
 
 private:
-    OtherProgram() = default;
-    bool Take(const std::string &path, Lock lock, int waitMilliseconds);
+    // Through SQLite's C API, or the ODBC driver manager where the tests are a Windows program.
+    struct Connection;
 
-    sqlite3 *db_ = nullptr;
+    OtherProgram();
+    bool Take(const std::string &path, Lock lock, int waitMilliseconds);
+    std::string Failure() const;
+    static const char *TakingStatement(Lock lock);
+
+    std::unique_ptr<Connection> connection_;
 };

@@ -1,19 +1,24 @@
 #!/bin/sh
-# Runs the Windows tests under Wine: usage run-under-wine.sh <wine> <tests.exe> <prefix folder>.
-# The prefix is made on first use. The tests run inside a pseudo-terminal, so that they have a
-# console that a program they start can attach to; their report goes through a file.
+# Runs a Windows test program under Wine, in the session's prefix (wine-session.sh makes it):
+# usage run-under-wine.sh <wine> <tests.exe> <prefix folder> [arguments]. The tests run inside
+# a pseudo-terminal, so that they have a console that a program they start can attach to;
+# their report goes through a file. Every Wine program of the session is shown on the session's
+# X server, the first one's desktop process included.
 set -eu
 wine=$1
 tests=$2
 export WINEPREFIX=$3
 export WINEDEBUG=-all
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the Wine prefix $WINEPREFIX"
-  "$wine" wineboot --init >/dev/null 2>&1
-fi
+DISPLAY=:$(cat "$(dirname "$WINEPREFIX")/display")
+export DISPLAY
+shift 3
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
+command="\"$wine\" \"$tests\""
+for argument in "$@"; do
+  command="$command \"$argument\""
+done
 status=0
-script -qec "\"$wine\" \"$tests\" >\"$report\" 2>&1" /dev/null >/dev/null || status=$?
+script -qec "$command >\"$report\" 2>&1" /dev/null >/dev/null || status=$?
 cat "$report"
 exit "$status"

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "shell/PatchProgram.h"
-#include "shell/ConsoleLog.h"
-#include "shell/LoggedMessageBox.h"
+#include "shell/WindowSession.h"
 #include "shell/gui/PatchWindow.h"
 
 #include <QObject>
-#include <functional>
 #include <optional>
 
-// The program with its window: the buttons drive the program's handlers, and a failure that
+// The program with its Qt window: the buttons drive the program's handlers, and a failure that
 // escapes a handler is shown and ends the program.
 class DesktopSession : public QObject {
     Q_OBJECT
@@ -19,20 +16,17 @@ public:
 
     // Start-up. The exit status when the program must end at once (no data file, or a failure
     // nothing handles); none while the window runs on.
-    std::optional<int> Start();
+    std::optional<int> Start() { return session_.Start(); }
+    int End(int loopStatus) { return session_.End(loopStatus); }
 
     PatchWindow &Window() { return window_; }
-    PatchProgram &Program() { return program_; }
+    PatchProgram &Program() { return session_.Program(); }
 
 signals:
     // An unhandled failure was shown; the program ends with this status.
     void Ended(int exitStatus);
 
 private:
-    bool Guarded(const std::function<void()> &handler);
-
-    LoggedMessageBox messageBox_;
     PatchWindow &window_;
-    ConsoleLog log_;
-    PatchProgram program_;
+    WindowSession session_;
 };

@@ -1,7 +1,5 @@
 #include "shell/gui/PatchWindow.h"
 
-#include "foundation/RunError.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,9 +19,6 @@ namespace {
 
 // Gap between two panels and above them, as the common controls draw it.
 constexpr int PanelGap = 2;
-// The control array element that does not exist.
-constexpr std::int32_t NoSuchArrayElement = 340;
-
 QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *label = new QLabel(parent);
@@ -277,10 +272,7 @@ void PatchWindow::SetVersionText(const std::string &text)
 
 void PatchWindow::SetCheck(int index, int value)
 {
-    if (index < 0 || index > 1)
-        throw RunError(NoSuchArrayElement, "Control array element '" + std::to_string(index) + "' doesn't exist");
-    if (value < 0 || value > 2)
-        throw InvalidPropertyValue();
+    RequireCheck(index, value);
     // 2 is the greyed state.
     progressBoxes_[index]->setTristate(value == 2);
     progressBoxes_[index]->setCheckState(value == 0 ? Qt::Unchecked

@@ -1,14 +1,12 @@
 #include "BuildIdentity.h"
-#include "foundation/Text.h"
+#include "shell/ConsoleAnswer.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
-#include "shell/ExitStatus.h"
 #include "shell/LogFile.h"
 #include "shell/PatchIdentity.h"
 #include "shell/Platform.h"
 #include "shell/ProgramOptions.h"
 #include "shell/RestoreRun.h"
-#include "shell/ResultRecord.h"
 #include "shell/UnattendedRun.h"
 #include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/IniSettingsStore.h"
@@ -81,23 +79,8 @@ int main(int argc, char *argv[])
     const ProgramOptions options =
         ParseArguments(std::vector<std::string>(argv + 1, argv + argc), BuiltForWindows);
     LogFile logFile(options.logFile);
-    // Reported, and the run goes on without it.
-    if (!logFile.Failure().empty())
-        WriteLine(stderr, "log-file failed " + Quoted(logFile.Path()) + " " + Quoted(logFile.Failure()));
-    if (!options.refused.empty()) {
-        // Never a box, in any mode: a deployment agent without a desktop would wait for it.
-        WriteLine(stderr, Trimmed(RefusalText(options)));
-        logFile.Finish(ResultRecord({ResultOutcome::Usage, ExitStatus::Usage, 0, 0, {}, {}}));
-        return ExitStatus::Usage;
-    }
-    if (options.help) {
-        WriteLine(stdout, Trimmed(UsageText()));
-        return ExitStatus::Answered;
-    }
-    if (options.version) {
-        WriteLine(stdout, VersionLine());
-        return ExitStatus::Answered;
-    }
+    if (const std::optional<int> answered = AnswerOnConsole(options, logFile))
+        return *answered;
     return options.WithoutWindow() ? RunWithoutWindow(argc, argv, options, logFile)
                                    : RunWithWindow(argc, argv, options, logFile);
 }

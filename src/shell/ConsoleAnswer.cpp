@@ -1,0 +1,28 @@
+#include "shell/ConsoleAnswer.h"
+
+#include "foundation/Text.h"
+#include "shell/ConsoleOutput.h"
+#include "shell/ExitStatus.h"
+#include "shell/LogFile.h"
+#include "shell/ResultRecord.h"
+
+std::optional<int> AnswerOnConsole(const ProgramOptions &options, LogFile &logFile)
+{
+    if (!logFile.Failure().empty())
+        WriteLine(stderr, "log-file failed " + Quoted(logFile.Path()) + " " + Quoted(logFile.Failure()));
+    if (!options.refused.empty()) {
+        // A deployment agent without a desktop would wait for a box forever.
+        WriteLine(stderr, Trimmed(RefusalText(options)));
+        logFile.Finish(ResultRecord({ResultOutcome::Usage, ExitStatus::Usage, 0, 0, {}, {}}));
+        return ExitStatus::Usage;
+    }
+    if (options.help) {
+        WriteLine(stdout, Trimmed(UsageText()));
+        return ExitStatus::Answered;
+    }
+    if (options.version) {
+        WriteLine(stdout, VersionLine());
+        return ExitStatus::Answered;
+    }
+    return std::nullopt;
+}

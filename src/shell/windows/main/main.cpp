@@ -1,0 +1,97 @@
+#include "shell/ConsoleAnswer.h"
+#include "shell/ConsoleMessageBox.h"
+#include "shell/ConsoleOutput.h"
+#include "shell/LogFile.h"
+#include "shell/Platform.h"
+#include "shell/ProgramOptions.h"
+#include "shell/RestoreRun.h"
+#include "shell/UnattendedRun.h"
+#include "shell/windows/RegistrySettingsStore.h"
+#include "shell/windows/WideText.h"
+#include "shell/windows/Win32LockFile.h"
+#include "shell/windows/Win32MessageBox.h"
+#include "shell/windows/Win32ProgramStarter.h"
+#include "shell/windows/Win32TemporaryFolder.h"
+#include "shell/windows/WindowRun.h"
+#include "win32/ParentConsole.h"
+
+#include <string>
+#include <vector>
+#include <windows.h>
+#include <shellapi.h>
+// The shell's MessageBox class, not Windows' macro of that name.
+#undef MessageBox
+
+namespace {
+
+// The command line's arguments after the program's name, as UTF-8.
+std::vector<std::string> Arguments()
+{
+    int count = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; arguments && i < count; ++i)
+        result.push_back(Narrow(arguments[i]));
+    LocalFree(arguments);
+    return result;
+}
+
+// The folder that holds this program.
+std::string ProgramFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return Narrow(path.substr(0, path.find_last_of(L'\\')));
+}
+
+// The platform services of Windows, for either run.
+struct WindowsServices {
+    Win32ProgramStarter starter;
+    RegistrySettingsStore settings;
+    Win32LockFile lockFile;
+    Win32TemporaryFolder scratchFolder;
+
+    Platform For(MessageBox &messageBox, const ProgramOptions &options)
+    {
+        return Platform{messageBox, starter, settings, lockFile, scratchFolder, ProgramFolder(), options};
+    }
+};
+
+int RunWithWindow(const ProgramOptions &options, LogFile &logFile)
+{
+    Win32MessageBox messageBox;
+    WindowsServices services;
+    Platform platform = services.For(messageBox, options);
+    return RunWindow(platform, messageBox, &logFile);
+}
+
+int RunWithoutWindow(const ProgramOptions &options, LogFile &logFile)
+{
+    ConsoleMessageBox messageBox;
+    WindowsServices services;
+    Platform platform = services.For(messageBox, options);
+    return options.restore ? RunRestore(platform, logFile) : RunUnattended(platform, logFile);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    const ProgramOptions options = ParseArguments(Arguments(), BuiltForWindows);
+    // A windowed program: what the console modes (and a refused argument) print goes to the
+    // command prompt that started it, or to the handles it was given.
+    if (options.WithoutWindow() || options.help || options.version || !options.refused.empty())
+        win32::useParentConsole();
+    ProtectStandardStreams();
+    LogFile logFile(options.logFile);
+    if (const std::optional<int> answered = AnswerOnConsole(options, logFile))
+        return *answered;
+    return options.WithoutWindow() ? RunWithoutWindow(options, logFile) : RunWithWindow(options, logFile);
+}

@@ -1,0 +1,211 @@
+/* The test-only ODBC driver that the Windows programs reach under Wine, registered in the
+ * tests' own driver list under the names the program asks for (the Access drivers' and the
+ * SQLite ODBC driver's Windows name). It only rewrites the connection string and hands every
+ * other call on to the host's SQLite ODBC driver, which it is linked against: the driver
+ * manager finds those functions through this library's own dependencies.
+ *
+ * The rewrite: the file named by DBQ= (Access) or Database= (SQLite), a Windows path such as
+ * Z:\tmp\ORVAData.mdb or a Unix path, becomes Database=<Unix path>; a file that starts with
+ * the Access header has its rows served from the SQLite file "<path>.sqlite" beside it. Such a
+ * file names, after its header, the rows file it was made with: a copy of it (the program's
+ * backup, or a dry run's copy) gets its own rows, copied from those as they are when the copy
+ * is first opened, which is right after the program copied the file. A
+ * Timeout of five seconds (the program's own wait for a locked file) is added where none is
+ * given, and NoCreat, so that a wrong path fails instead of making an empty database.
+ *
+ * Written in C so that gcc-multilib builds the 32-bit driver without a 32-bit C++ library.
+ * No W functions are defined: the host's SQLite ODBC driver has none either, and the driver
+ * manager converts for drivers without them. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <unistd.h>
+
+typedef short SqlReturn;
+typedef SqlReturn (*DriverConnect)(void *, void *, unsigned char *, short, unsigned char *, short,
+                                   short *, unsigned short);
+
+enum { SqlError = -1, SqlNts = -3, MaxText = 8192 };
+
+static const char *const AccessHeaders[] = {"Standard Jet DB", "Standard ACE DB"};
+
+typedef struct {
+    char text[MaxText];
+    size_t length;
+} Text;
+
+static int Append(Text *to, const char *from, size_t length)
+{
+    if (to->length + length >= sizeof to->text)
+        return 0;
+    memcpy(to->text + to->length, from, length);
+    to->length += length;
+    to->text[to->length] = '\0';
+    return 1;
+}
+
+static int AppendText(Text *to, const char *from)
+{
+    return Append(to, from, strlen(from));
+}
+
+/* One "Key=value;" of the connection string; a braced value may hold ';' and "}}". */
+static const char *NextAttribute(const char *at, Text *key, Text *value)
+{
+    key->length = value->length = 0;
+    key->text[0] = value->text[0] = '\0';
+    const char *equals = strchr(at, '=');
+    if (!equals)
+        return NULL;
+    Append(key, at, (size_t)(equals - at));
+    at = equals + 1;
+    if (*at == '{') {
+        for (++at; *at; ++at) {
+            if (*at == '}') {
+                if (at[1] != '}')
+                    break;
+                ++at;
+            }
+            Append(value, at, 1);
+        }
+        if (*at == '}')
+            ++at;
+        while (*at && *at != ';')
+            ++at;
+    } else {
+        const char *end = strchr(at, ';');
+        if (!end)
+            end = at + strlen(at);
+        Append(value, at, (size_t)(end - at));
+        at = end;
+    }
+    return *at == ';' ? at + 1 : at;
+}
+
+/* A Windows path's drive is the folder Wine maps it to (dosdevices/z: is / by default). */
+static int UnixPath(const char *windowsPath, Text *unixPath)
+{
+    unixPath->length = 0;
+    const char *rest = windowsPath;
+    if (((windowsPath[0] | 0x20) >= 'a' && (windowsPath[0] | 0x20) <= 'z') && windowsPath[1] == ':') {
+        const char *prefix = getenv("WINEPREFIX");
+        char drive[PATH_MAX], resolved[PATH_MAX];
+        snprintf(drive, sizeof drive, "%s/dosdevices/%c:", prefix ? prefix : "", windowsPath[0] | 0x20);
+        if (!prefix || !realpath(drive, resolved))
+            return 0;
+        if (strcmp(resolved, "/") != 0 && !AppendText(unixPath, resolved))
+            return 0;
+        rest = windowsPath + 2;
+    }
+    for (; *rest; ++rest)
+        if (!Append(unixPath, *rest == '\\' ? "/" : rest, 1))
+            return 0;
+    return 1;
+}
+
+static int StartsWithAccessHeader(const char *path)
+{
+    char bytes[19] = {0};
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    const size_t read = fread(bytes, 1, sizeof bytes, file);
+    fclose(file);
+    for (size_t i = 0; read == sizeof bytes && i < sizeof AccessHeaders / sizeof *AccessHeaders; ++i)
+        if (memcmp(bytes + 4, AccessHeaders[i], 15) == 0)
+            return 1;
+    return 0;
+}
+
+/* The rows of a copy of an Access-header file: the rows file its header names, copied as it
+ * stands now to rows (the copy's own). 0 when they cannot be had. */
+static int CopyRowsNamedIn(const char *path, const char *rows)
+{
+    char source[PATH_MAX] = {0};
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    const int named = fseek(file, 20, SEEK_SET) == 0 && fread(source, 1, sizeof source - 1, file) > 0;
+    fclose(file);
+    FILE *from = named && source[0] ? fopen(source, "rb") : NULL;
+    FILE *to = from ? fopen(rows, "wb") : NULL;
+    char buffer[65536];
+    size_t read = 0;
+    int copied = to != NULL;
+    while (copied && (read = fread(buffer, 1, sizeof buffer, from)) > 0)
+        copied = fwrite(buffer, 1, read, to) == read;
+    if (from)
+        fclose(from);
+    if (to)
+        copied = fclose(to) == 0 && copied;
+    return copied;
+}
+
+/* "Key=value;", the value braced only where a ';' in it would end it early. */
+static int AppendAttribute(Text *to, const char *key, const char *value)
+{
+    const int braced = strchr(value, ';') != NULL;
+    if (!AppendText(to, key) || !AppendText(to, braced ? "={" : "="))
+        return 0;
+    for (; *value; ++value)
+        if (!Append(to, value, 1) || (braced && *value == '}' && !Append(to, "}", 1)))
+            return 0;
+    return AppendText(to, braced ? "};" : ";");
+}
+
+/* The connection string the SQLite ODBC driver is given; 0 when it cannot be made. */
+static int Rewrite(const char *in, Text *out)
+{
+    Text key, value, path;
+    int hasTimeout = 0, hasFile = 0;
+    out->length = 0;
+    for (const char *at = in; at && *at;) {
+        at = NextAttribute(at, &key, &value);
+        if (key.length == 0)
+            continue;
+        if (strcasecmp(key.text, "DBQ") == 0 || strcasecmp(key.text, "Database") == 0) {
+            if (!UnixPath(value.text, &path))
+                return 0;
+            if (StartsWithAccessHeader(path.text)) {
+                Text rows = path;
+                if (!AppendText(&rows, ".sqlite"))
+                    return 0;
+                if (access(rows.text, F_OK) != 0 && !CopyRowsNamedIn(path.text, rows.text))
+                    return 0;
+                path = rows;
+            }
+            hasFile = 1;
+            if (!AppendAttribute(out, "Database", path.text))
+                return 0;
+            continue;
+        }
+        hasTimeout |= strcasecmp(key.text, "Timeout") == 0;
+        if (!AppendAttribute(out, key.text, value.text))
+            return 0;
+    }
+    if (!hasTimeout && !AppendText(out, "Timeout=5000;"))
+        return 0;
+    return hasFile && AppendText(out, "NoCreat=1;");
+}
+
+SqlReturn SQLDriverConnect(void *connection, void *window, unsigned char *in, short inLength, unsigned char *out,
+                           short outMax, short *outLength, unsigned short completion)
+{
+    static DriverConnect sqliteDriverConnect;
+    if (!sqliteDriverConnect) {
+        void *found = dlsym(RTLD_NEXT, "SQLDriverConnect");
+        memcpy(&sqliteDriverConnect, &found, sizeof found);
+    }
+    Text given, rewritten;
+    given.length = 0;
+    if (!sqliteDriverConnect || !in ||
+        !Append(&given, (const char *)in, inLength == SqlNts ? strlen((const char *)in) : (size_t)inLength) ||
+        !Rewrite(given.text, &rewritten))
+        return SqlError;
+    return sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text, SqlNts, out, outMax, outLength,
+                               completion);
+}
