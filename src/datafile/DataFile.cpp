@@ -245,11 +245,15 @@ void DataFile::CopyTo(const std::string &path)
     try {
         OpenEngine().CopyTo(partial);
     } catch (const RunError &failure) {
+        // A damaged or held data file is told as such; anything else is the copy's failure.
+        if (failure.Number() == ErrNo::DataFileDamaged || failure.Number() == ErrNo::Locked) {
+            RemoveFile(partial);
+            throw Explained(failure);
+        }
         throw failed(failure.Description());
     }
-    // The copy, and then its name in the folder, reach the disk before anything is written.
-    if (!FlushToDisk(partial))
-        throw failed("it could not be flushed to disk");
+    // The copy reached the disk with the engine; its name in the folder does before anything
+    // is written.
     const std::string refused = RenameWithoutReplacing(partial, path);
     if (!refused.empty())
         throw failed(refused);

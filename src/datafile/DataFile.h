@@ -47,16 +47,18 @@ public:
     bool InTransaction() const;
 
     // Checks before the first write. Throws ErrNo::DataFileDamaged when the engine's quick
-    // integrity check fails (not available through ODBC, where it passes). May run on another
-    // thread while CheckWritable or CopyTo run on this one.
+    // integrity check fails (where the driver has none, it passes).
     void CheckIntact();
     // Throws ErrNo::Locked when another program keeps the write lock, ErrNo::ReadOnly when
     // the file or its folder cannot be written; the description says so in plain words.
     // Writes nothing.
     void CheckWritable();
-    // A consistent copy of the open file at path, made under path + ".partial" and then
-    // renamed, so a stopped copy never stands under that name. Never replaces a file; throws
-    // RunError PathFileAccess when the copy cannot be made.
+    // A consistent copy of the open file at path, made under path + ".partial", flushed to
+    // disk and then renamed, so a stopped copy never stands under that name. The engine's
+    // integrity check of what is copied runs beside the copy, so the copy is checked as it is
+    // taken: a damaged file throws ErrNo::DataFileDamaged, and one held by another program
+    // ErrNo::FileInUse, with nothing left. Never replaces a file; throws RunError
+    // PathFileAccess when the copy cannot be made.
     void CopyTo(const std::string &path);
     // Every table of the open file with its number of rows.
     std::map<std::string, std::int64_t> TableRowCounts();

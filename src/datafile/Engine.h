@@ -43,7 +43,9 @@ public:
     // A write that is rolled back: throws when the file cannot be written now. Writes nothing.
     virtual void CheckWritable() = 0;
     // A consistent copy of the database at path (which must not exist), taken through the
-    // engine so that a journal or write-ahead log beside the file counts.
+    // engine so that a journal or write-ahead log beside the file counts, and flushed to disk.
+    // The integrity check (as CheckIntact) of what is copied runs beside the copy: a damaged
+    // file throws RunError DataFileDamaged, with the copy left for the caller to remove.
     virtual void CopyTo(const std::string &path) = 0;
     // Every table of the file with its number of rows, by the names the file spells.
     virtual std::map<std::string, std::int64_t> TableRowCounts() = 0;

@@ -3,6 +3,7 @@
 #include "datafile/IntegrityCheck.h"
 #include "datafile/NoSuchTable.h"
 #include "datafile/OdbcStatement.h"
+#include "foundation/DurableFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
@@ -193,10 +194,11 @@ public:
             Execute(statement, {});
     }
 
-    // The file is copied whole while no connection of this program holds it, then opened
-    // again as before.
+    // The file is checked, then copied whole while no connection of this program holds it,
+    // then opened again as before.
     void CopyTo(const std::string &path) override
     {
+        CheckIntact();
         if (!SQL_SUCCEEDED(SQLDisconnect(connection_)))
             throw OdbcFailure(SQL_HANDLE_DBC, connection_);
         connected_ = false;
@@ -210,6 +212,8 @@ public:
         }
         if (copyFailure)
             throw RunError(ErrNo::PathFileAccess, copyFailure.message());
+        if (!FlushToDisk(path))
+            throw RunError(ErrNo::PathFileAccess, "it could not be flushed to disk");
         if (reopenFailure)
             throw RunError(ErrNo::PathFileAccess, "the data file did not open again: " + reopenFailure->Description());
     }

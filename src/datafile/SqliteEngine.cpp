@@ -3,6 +3,7 @@
 #include "datafile/EngineError.h"
 #include "datafile/IntegrityCheck.h"
 #include "datafile/NoSuchTable.h"
+#include "foundation/DurableFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace {
@@ -232,25 +234,26 @@ public:
 
     void CopyTo(const std::string &path) override
     {
-        if (InWriteAheadMode()) {
-            CopyPagesTo(path);
-            return;
-        }
-        // With a rollback journal the file alone is the database once this connection holds
-        // its read lock: any hot journal has been rolled back on the way in, and no writer
-        // can change the file until the lock goes. Its bytes are then the fastest copy.
+        // This connection's read lock keeps every writer out until both the copy and the
+        // integrity check (on a connection of its own, beside the copy) are done, so the check
+        // speaks for exactly what was copied. Any hot journal was rolled back on the way in.
         Execute("BEGIN", {});
         try {
             Statement(db_, "SELECT count(*) FROM sqlite_master").Step();
-            std::error_code error;
-            std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), error);
-            // The copy is ours to write, as a database the engine made would be, whatever
-            // the file's own permissions.
-            if (!error)
-                std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_write,
-                                             std::filesystem::perm_options::add, error);
-            if (error)
-                throw RunError(ErrNo::PathFileAccess, error.message());
+            std::future<void> intact = std::async(std::launch::async, [this] { CheckIntact(); });
+            try {
+                if (InWriteAheadMode())
+                    CopyPagesTo(path);
+                else
+                    CopyBytesTo(path);
+                if (!FlushToDisk(path))
+                    throw RunError(ErrNo::PathFileAccess, "it could not be flushed to disk");
+            } catch (...) {
+                // A damaged file is what gets told, whatever else failed meanwhile.
+                intact.get();
+                throw;
+            }
+            intact.get();
         } catch (...) {
             Rollback();
             throw;
@@ -278,8 +281,8 @@ private:
     void CopyPagesTo(const std::string &path)
     {
         sqlite3 *copy = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        // The copy is a new file flushed as a whole once written (DataFile::CopyTo), and a
-        // stopped copy is never used: it needs neither a journal nor flushes of its own.
+        // The copy is a new file flushed as a whole once written, and a stopped copy is never
+        // used: it needs neither a journal nor flushes of its own.
         sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         // The online backup reads the database as this connection sees it: a hot journal is
         // rolled back and a write-ahead log's committed pages count.
@@ -296,6 +299,21 @@ private:
             result = closed;
         if (result != SQLITE_OK)
             throw EngineError::FromSqlite(result, sqlite3_errstr(result));
+    }
+
+    // With a rollback journal the file alone is the database while the read lock is held:
+    // its bytes are the fastest copy.
+    void CopyBytesTo(const std::string &path)
+    {
+        std::error_code error;
+        std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), error);
+        // The copy is ours to write, as a database the engine made would be, whatever the
+        // file's own permissions.
+        if (!error)
+            std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, error);
+        if (error)
+            throw RunError(ErrNo::PathFileAccess, error.message());
     }
 
     bool InWriteAheadMode()

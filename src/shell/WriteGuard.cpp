@@ -52,9 +52,8 @@ bool IsCopyFromBeforePatch(DataFile &file, const std::string &copyPath, const st
     }
 }
 
-// The copy just made holds what the data file holds: it opens again, is intact, and has the
-// same tables with the same numbers of rows. The copy holds the file's own bytes, so its
-// integrity check stands for the file's.
+// The copy just made holds what the data file holds: checked intact as it was taken (see
+// DataFile::CopyTo), it opens again and has the same tables with the same numbers of rows.
 void CheckCopy(DataFile &file, const std::string &copyPath)
 {
     DataFile copy;
@@ -66,13 +65,14 @@ void CheckCopy(DataFile &file, const std::string &copyPath)
     std::future<std::map<std::string, std::int64_t>> counted = std::async(std::launch::async, [&file] {
         return file.TableRowCounts();
     });
+    std::map<std::string, std::int64_t> copied;
     try {
-        copy.CheckIntact();
+        copied = copy.TableRowCounts();
     } catch (...) {
         counted.wait();
         throw;
     }
-    if (copy.TableRowCounts() != counted.get())
+    if (copied != counted.get())
         throw RunError(ErrNo::PathFileAccess,
                        "The backup copy " + copyPath + " does not hold the data file's tables and rows.");
 }

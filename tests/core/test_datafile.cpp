@@ -516,6 +516,12 @@ TEST_CASE("a damaged table fails the integrity check and its reads")
     CHECK(told.Number() == ErrNo::DataFileDamaged);
     CHECK(told.Description().rfind("The data file is damaged (", 0) == 0);
 
+    // The copy is checked as it is taken: a damaged file is told as such, and no copy stays.
+    const auto listing = Listing(fixture.Folder());
+    const RunError copying = FailureOf<RunError>([&] { file->CopyTo(fixture.Folder() + "/copy.mdb"); });
+    CHECK(copying.Number() == ErrNo::DataFileDamaged);
+    CHECK(Listing(fixture.Folder()) == listing);
+
     const EngineError failure = FailureOf<EngineError>([&] { file->OpenQuery("Select * from TLWBASE"); });
     CHECK(failure.Kind() == FailureKind::Damaged);
     CHECK(failure.Number() == ErrNo::DataFileDamaged);
