@@ -373,6 +373,8 @@ private:
         PressKeys(question, "y");
         const Outcome outcome = Finish(started);
         CHECK(outcome.status == 0);
+        // The patch program ends as soon as it has started ORVA.exe, which reports a moment later.
+        CHECK_MESSAGE(WaitFor([&] { return !ContentOf(probeReport()).empty(); }), "ORVA.exe was not started");
         CHECK(ContentOf(probeReport()) == "2"); // SW_SHOWMINIMIZED
         CheckPatched();
     }
