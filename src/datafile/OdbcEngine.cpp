@@ -67,6 +67,12 @@ ColumnKind KindOfSqlType(int sqlType, const std::string &typeName)
     }
 }
 
+// A number of a catalog's row: NULL where it does not apply (the digits of a text) reads as 0.
+int CatalogNumber(const Value &field)
+{
+    return field.IsNull() ? 0 : static_cast<int>(field.NumberValue());
+}
+
 class OdbcEngine : public Engine {
 public:
     OdbcEngine(std::string path, const OdbcDrivers &drivers)
@@ -127,15 +133,15 @@ public:
             // The table's name is a pattern here, where '_' stands for any character.
             if (column[2].ToText() != schema.name)
                 continue;
-            const int sqlType = static_cast<int>(column[4].NumberValue());
+            const int sqlType = CatalogNumber(column[4]);
             const ColumnKind kind = KindOfSqlType(sqlType, column[5].ToText());
             schema.columns.push_back(column[3].ToText());
             schema.kinds.push_back(kind);
             // Dates kept as text are found again by that text.
             schema.types.push_back(kind == ColumnKind::Date && datesAsText_
                                        ? ColumnType{SQL_WVARCHAR, 0, 0}
-                                       : ColumnType{sqlType, static_cast<std::size_t>(column[6].NumberValue()),
-                                                    static_cast<int>(column[8].NumberValue())});
+                                       : ColumnType{sqlType, static_cast<std::size_t>(CatalogNumber(column[6])),
+                                                    CatalogNumber(column[8])});
         }
         schema.keyColumns = KeyColumns(schema);
         return schema;
