@@ -492,7 +492,7 @@ TEST_CASE("the Windows programs under Wine")
         {
             Installation installation(c);
             for (const Run run : c.runs) {
-                INFO("run: ", NameOf(run));
+                INFO("run: ", std::string(NameOf(run)));
                 installation.Check(run);
             }
         }

@@ -8,10 +8,12 @@
  *   MEMO, LONGTEXT as SQL_WLONGVARCHAR; DATETIME as SQL_TYPE_TIMESTAMP; SHORT, SMALLINT as
  *   SQL_SMALLINT; LONG, INTEGER, COUNTER as SQL_INTEGER; SINGLE, REAL as SQL_REAL; DOUBLE as
  *   SQL_DOUBLE; BIT as SQL_BIT; CURRENCY as SQL_NUMERIC (19, 4); BYTE as SQL_TINYINT.
- * - SQLPrimaryKeys is not supported (IM001); SQLSpecialColumns answers in its place.
+ * - SQLPrimaryKeys is not supported (IM001); SQLSpecialColumns gives the primary key's columns
+ *   as the best row identifier in its place.
  * - The identifier quote is the backquote, and a name in double quotes is refused, as Jet
  *   reads it as a text.
  * - SQLTables lists the MSys system tables beside the file's own, as SYSTEM TABLE.
+ * - A Text column of a length refuses a longer text, with Jet's words.
  *
  * A Date/Time is a moment: the rows file keeps it as text in the form in which the SQLite ODBC
  * driver writes a bound timestamp ("2013-06-18 00:00:00.000"), so a row is found again by a
@@ -38,9 +40,9 @@ enum {
     SqlDrop = 1,
     SqlCChar = 1,
     SqlIdentifierQuoteChar = 29,
+    SqlBestRowId = 1,
     SqlDescTypeName = 14,
     SqlDescTableName = 15,
-    SqlDiagNumber = 2,
     MaxHandles = 256,
     MaxName = 512,
 };
@@ -71,23 +73,13 @@ static struct {
     void *statement;
     void *connection;
 } Statements[MaxHandles];
-/* A failure of this driver's own, told by SQLGetDiagRec until the handle's next call. */
+/* A failure of this driver's own, told by SQLError once, or forgotten at the handle's next call. */
 static struct {
     void *handle;
     char state[6];
     char message[256];
 } Failures[MaxHandles];
 
-void AccessRouteBegins(void *connection)
-{
-    pthread_mutex_lock(&Guard);
-    for (int i = 0; i < MaxHandles; ++i)
-        if (!AccessConnections[i]) {
-            AccessConnections[i] = connection;
-            break;
-        }
-    pthread_mutex_unlock(&Guard);
-}
 
 static int IsAccessConnection(void *connection)
 {
@@ -139,8 +131,8 @@ static SqlReturn Fail(void *handle, const char *state, const char *message)
     return SqlError;
 }
 
-/* This driver's own failure on the handle, 0 when it has none. */
-static int FailureOf(void *handle, char *state, char *message, size_t messageSize)
+/* This driver's own failure on the handle, which is then told; 0 when it has none. */
+static int TakeFailure(void *handle, char *state, char *message, size_t messageSize)
 {
     int found = 0;
     pthread_mutex_lock(&Guard);
@@ -149,6 +141,7 @@ static int FailureOf(void *handle, char *state, char *message, size_t messageSiz
             found = 1;
             memcpy(state, Failures[i].state, sizeof Failures[i].state);
             snprintf(message, messageSize, "%s", Failures[i].message);
+            Failures[i].handle = NULL;
         }
     pthread_mutex_unlock(&Guard);
     return found;
@@ -429,6 +422,59 @@ SqlReturn SQLDescribeCol(void *statement, unsigned short column, unsigned char *
     return answer;
 }
 
+static void AddKeyColumnRow(char values[][MaxName], void *context)
+{
+    /* values: column, declared type */
+    Sql *result = context;
+    const AccessType type = TypeOfDeclared(values[1]);
+    Add(result, " UNION ALL SELECT 2, ");
+    AddLiteral(result, values[0]);
+    Add(result, ", ");
+    AddNumber(result, type.sqlType);
+    Add(result, ", ");
+    AddLiteral(result, type.name);
+    Add(result, ", ");
+    AddNumber(result, type.size);
+    Add(result, ", ");
+    AddNumber(result, type.size);
+    Add(result, ", ");
+    AddNumber(result, type.digits);
+    Add(result, ", 1");
+}
+
+typedef SqlReturn (*SpecialColumnsFunction)(void *, unsigned short, unsigned char *, short, unsigned char *, short,
+                                            unsigned char *, short, unsigned short, unsigned short);
+
+/* The best row identifier is the primary key's index, as Jet answers it; no row version. */
+SqlReturn SQLSpecialColumns(void *statement, unsigned short identifierType, unsigned char *catalog,
+                            short catalogLength, unsigned char *schema, short schemaLength, unsigned char *table,
+                            short tableLength, unsigned short scope, unsigned short nullable)
+{
+    REAL(SQLSpecialColumns, SpecialColumnsFunction)
+    REAL(SQLExecDirect, ExecDirectFunction)
+    ClearFailure(statement);
+    void *connection = AccessConnectionOf(statement);
+    if (!connection)
+        return real_SQLSpecialColumns(statement, identifierType, catalog, catalogLength, schema, schemaLength,
+                                      table, tableLength, scope, nullable);
+    char name[MaxName];
+    ArgumentText(table, tableLength, name, sizeof name);
+    Sql result = {0};
+    Add(&result, "SELECT NULL AS SCOPE, NULL AS COLUMN_NAME, NULL AS DATA_TYPE, NULL AS TYPE_NAME, "
+                 "NULL AS COLUMN_SIZE, NULL AS BUFFER_LENGTH, NULL AS DECIMAL_DIGITS, NULL AS PSEUDO_COLUMN WHERE 0");
+    if (identifierType == SqlBestRowId) {
+        Sql query = {0};
+        Add(&query, "SELECT name, type FROM pragma_table_info(");
+        AddLiteral(&query, name);
+        Add(&query, ") WHERE pk > 0 ORDER BY pk");
+        ForEachRow(connection, query.text, 2, AddKeyColumnRow, &result);
+        free(query.text);
+    }
+    const SqlReturn answer = real_SQLExecDirect(statement, (unsigned char *)result.text, SqlNts);
+    free(result.text);
+    return answer;
+}
+
 typedef SqlReturn (*PrimaryKeysFunction)(void *, unsigned char *, short, unsigned char *, short, unsigned char *,
                                          short);
 
@@ -554,18 +600,17 @@ SqlReturn SQLDisconnect(void *connection)
     return real_SQLDisconnect(connection);
 }
 
-typedef SqlReturn (*GetDiagRecFunction)(short, void *, short, unsigned char *, int *, unsigned char *, short,
-                                        short *);
+typedef SqlReturn (*ErrorFunction)(void *, void *, void *, unsigned char *, int *, unsigned char *, short, short *);
 
-SqlReturn SQLGetDiagRec(short type, void *handle, short record, unsigned char *state, int *native,
-                        unsigned char *message, short size, short *length)
+/* The driver manager reads a failure of the driver's through SQLError, each record once. */
+SqlReturn SQLError(void *environment, void *connection, void *statement, unsigned char *state, int *native,
+                   unsigned char *message, short size, short *length)
 {
-    REAL(SQLGetDiagRec, GetDiagRecFunction)
+    REAL(SQLError, ErrorFunction)
     char ownState[6], ownMessage[256];
-    if (!FailureOf(handle, ownState, ownMessage, sizeof ownMessage))
-        return real_SQLGetDiagRec(type, handle, record, state, native, message, size, length);
-    if (record != 1)
-        return SqlNoData;
+    void *handle = statement ? statement : connection;
+    if (!TakeFailure(handle, ownState, ownMessage, sizeof ownMessage))
+        return real_SQLError(environment, connection, statement, state, native, message, size, length);
     if (state)
         memcpy(state, ownState, sizeof ownState);
     if (native)
@@ -577,17 +622,74 @@ SqlReturn SQLGetDiagRec(short type, void *handle, short record, unsigned char *s
     return SqlSuccess;
 }
 
-typedef SqlReturn (*GetDiagFieldFunction)(short, void *, short, short, void *, short, short *);
-
-SqlReturn SQLGetDiagField(short type, void *handle, short record, short field, void *value, short size,
-                          short *length)
+static void AddName(Sql *sql, const char *name)
 {
-    REAL(SQLGetDiagField, GetDiagFieldFunction)
-    char ownState[6], ownMessage[256];
-    if (field == SqlDiagNumber && FailureOf(handle, ownState, ownMessage, sizeof ownMessage)) {
-        if (value)
-            *(int *)value = 1;
-        return SqlSuccess;
+    Add(sql, "\"");
+    for (const char *at = name; *at; ++at)
+        Add(sql, *at == '"' ? "\"\"" : (char[]){*at, '\0'});
+    Add(sql, "\"");
+}
+
+typedef struct {
+    Sql statements[MaxHandles];
+    int count;
+} LengthChecks;
+
+/* For a Text column of a length, the triggers that refuse a longer text as Jet does. */
+static void AddLengthCheck(char values[][MaxName], void *context)
+{
+    /* values: table, column, declared type */
+    LengthChecks *checks = context;
+    const AccessType type = TypeOfDeclared(values[2]);
+    static const char *const Events[] = {"INSERT", "UPDATE OF"};
+    for (int event = 0; event < 2 && type.sqlType == -9 && checks->count < MaxHandles; ++event) {
+        Sql *trigger = &checks->statements[checks->count++];
+        Add(trigger, "CREATE TEMP TRIGGER IF NOT EXISTS orva_length_");
+        AddNumber(trigger, checks->count);
+        Add(trigger, " BEFORE ");
+        Add(trigger, Events[event]);
+        Add(trigger, " ");
+        if (event == 1) {
+            AddName(trigger, values[1]);
+            Add(trigger, " ON main.");
+        } else {
+            Add(trigger, "ON main.");
+        }
+        AddName(trigger, values[0]);
+        Add(trigger, " WHEN length(NEW.");
+        AddName(trigger, values[1]);
+        Add(trigger, ") > ");
+        AddNumber(trigger, type.size);
+        Add(trigger, " BEGIN SELECT RAISE(ABORT, 'The field is too small to accept the amount of data you "
+                     "attempted to add. Try inserting or pasting less data.'); END");
     }
-    return real_SQLGetDiagField(type, handle, record, field, value, size, length);
+}
+
+void AccessRouteBegins(void *connection)
+{
+    REAL(SQLAllocHandle, AllocHandleFunction)
+    REAL(SQLFreeHandle, FreeHandleFunction)
+    REAL(SQLExecDirect, ExecDirectFunction)
+    pthread_mutex_lock(&Guard);
+    for (int i = 0; i < MaxHandles; ++i)
+        if (!AccessConnections[i]) {
+            AccessConnections[i] = connection;
+            break;
+        }
+    pthread_mutex_unlock(&Guard);
+    /* Triggers of the connection's own (TEMP): the rows file is not written. */
+    static LengthChecks checks;
+    memset(&checks, 0, sizeof checks);
+    ForEachRow(connection,
+               "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+               "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+               3, AddLengthCheck, &checks);
+    void *statement = NULL;
+    if (real_SQLAllocHandle(SqlHandleStmt, connection, &statement) == SqlSuccess) {
+        for (int i = 0; i < checks.count; ++i)
+            real_SQLExecDirect(statement, (unsigned char *)checks.statements[i].text, SqlNts);
+        real_SQLFreeHandle(SqlHandleStmt, statement);
+    }
+    for (int i = 0; i < checks.count; ++i)
+        free(checks.statements[i].text);
 }
