@@ -88,6 +88,11 @@ bool IsNumberType(int sqlType)
     }
 }
 
+bool IsAnyType(int)
+{
+    return true;
+}
+
 bool IsDayType(int sqlType)
 {
     return sqlType == SQL_TYPE_DATE || sqlType == SQL_DATE;
@@ -219,11 +224,7 @@ void OdbcStatement::Bind(SQLUSMALLINT number, const Parameter &parameter, Bound 
     switch (value.GetKind()) {
     case Value::Kind::Null:
         bound.indicator = SQL_NULL_DATA;
-        if (parameter.type.sqlType != 0) {
-            binding.parameterType = static_cast<SQLSMALLINT>(parameter.type.sqlType);
-            binding.columnSize = std::max<SQLULEN>(parameter.type.size, 1);
-            binding.digits = static_cast<SQLSMALLINT>(parameter.type.digits);
-        }
+        AsColumnType(binding, parameter.type, IsAnyType);
         break;
     case Value::Kind::Integer: {
         const std::int64_t integer = value.AsInteger();
