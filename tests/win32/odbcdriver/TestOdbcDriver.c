@@ -26,7 +26,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 typedef short SqlReturn;
@@ -151,27 +150,26 @@ static int CopyRowsNamedIn(const char *path, const char *rows)
 
 /* The SQLite ODBC driver reads a file name only up to a ';' and has no braces for one: a path
  * holding ';' or a brace is reached through a symbolic link of a plain name in the temporary
- * folder, named for the path. SQLite follows the link, so its journal stays beside the file. */
-static int PlainPath(Text *path)
+ * folder, named for the path, which link holds; it goes again once the file is open. SQLite
+ * follows the link as it opens the file, so its journal stays beside the file. */
+static int PlainPath(Text *path, Text *link)
 {
+    link->length = 0;
+    link->text[0] = '\0';
     if (!strpbrk(path->text, ";{}"))
         return 1;
     unsigned long hash = 5381;
     for (const char *at = path->text; *at; ++at)
         hash = hash * 33 + (unsigned char)*at;
     const char *temporary = getenv("TMPDIR");
-    char folder[PATH_MAX / 2], link[PATH_MAX], target[PATH_MAX] = {0};
-    snprintf(folder, sizeof folder, "%s/orva-test-odbc-links-%ld", temporary ? temporary : "/tmp", (long)getuid());
-    mkdir(folder, 0700);
-    snprintf(link, sizeof link, "%s/%lx.sqlite", folder, hash);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length < 0 || strcmp(target, path->text) != 0) {
-        unlink(link);
-        if (symlink(path->text, link) != 0)
-            return 0;
-    }
-    path->length = 0;
-    return AppendText(path, link);
+    char name[PATH_MAX / 2];
+    snprintf(name, sizeof name, "%s/orva-test-odbc-%ld-%d-%lx.sqlite", temporary ? temporary : "/tmp",
+             (long)getuid(), (int)getpid(), hash);
+    unlink(name);
+    if (symlink(path->text, name) != 0 || !AppendText(link, name))
+        return 0;
+    *path = *link;
+    return 1;
 }
 
 /* "Key=value;", the value braced only where a ';' in it would end it early. */
@@ -188,7 +186,7 @@ static int AppendAttribute(Text *to, const char *key, const char *value)
 
 /* The connection string the SQLite ODBC driver is given, and whether it reaches a file with
  * the Access header; 0 when it cannot be made. */
-static int Rewrite(const char *in, Text *out, int *accessFile)
+static int Rewrite(const char *in, Text *out, int *accessFile, Text *link)
 {
     Text key, value, path;
     int hasTimeout = 0, hasFile = 0;
@@ -210,7 +208,7 @@ static int Rewrite(const char *in, Text *out, int *accessFile)
                 *accessFile = 1;
             }
             hasFile = 1;
-            if (!PlainPath(&path) || !AppendAttribute(out, "Database", path.text))
+            if (!PlainPath(&path, link) || !AppendAttribute(out, "Database", path.text))
                 return 0;
             continue;
         }
@@ -262,16 +260,20 @@ SqlReturn SQLDriverConnect(void *connection, void *window, unsigned char *in, sh
         void *found = dlsym(RTLD_NEXT, "SQLDriverConnect");
         memcpy(&sqliteDriverConnect, &found, sizeof found);
     }
-    Text given, utf8, rewritten;
+    Text given, utf8, rewritten, link;
+    link.length = 0;
     given.length = 0;
     int accessFile = 0;
-    if (!sqliteDriverConnect || !in ||
-        !Append(&given, (const char *)in, inLength == SqlNts ? strlen((const char *)in) : (size_t)inLength) ||
-        (!IsUtf8(given.text) && !Utf8FromLatin1(given.text, &utf8)) ||
-        !Rewrite(IsUtf8(given.text) ? given.text : utf8.text, &rewritten, &accessFile))
-        return SqlError;
-    const SqlReturn connected = sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text, SqlNts, out,
-                                                    outMax, outLength, completion);
+    const int rewrote =
+        sqliteDriverConnect && in &&
+        Append(&given, (const char *)in, inLength == SqlNts ? strlen((const char *)in) : (size_t)inLength) &&
+        (IsUtf8(given.text) || Utf8FromLatin1(given.text, &utf8)) &&
+        Rewrite(IsUtf8(given.text) ? given.text : utf8.text, &rewritten, &accessFile, &link);
+    const SqlReturn connected = rewrote ? sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text,
+                                                              SqlNts, out, outMax, outLength, completion)
+                                        : SqlError;
+    if (link.length > 0)
+        unlink(link.text);
     if (accessFile && (connected == 0 || connected == 1))
         AccessRouteBegins(connection);
     return connected;
