@@ -678,7 +678,7 @@ void AccessRouteBegins(void *connection)
         }
     pthread_mutex_unlock(&Guard);
     /* Triggers of the connection's own (TEMP): the rows file is not written. */
-    static LengthChecks checks;
+    LengthChecks checks;
     memset(&checks, 0, sizeof checks);
     ForEachRow(connection,
                "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
