@@ -163,7 +163,7 @@ static int PlainPath(Text *path, Text *link)
         hash = hash * 33 + (unsigned char)*at;
     const char *temporary = getenv("TMPDIR");
     char name[PATH_MAX / 2];
-    snprintf(name, sizeof name, "%s/orva-test-odbc-%ld-%d-%lx.sqlite", temporary ? temporary : "/tmp",
+    snprintf(name, sizeof name, "%s/orva-test-odbc-%ld-%d-%lx.sqlite", temporary ? temporary : P_tmpdir,
              (long)getuid(), (int)getpid(), hash);
     unlink(name);
     if (symlink(path->text, name) != 0 || !AppendText(link, name))
