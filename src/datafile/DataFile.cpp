@@ -167,14 +167,14 @@ std::unique_ptr<Recordset> DataFile::OpenQuery(const std::string &sql)
     TableSchema schema = engine.ReadSchema(statement.table);
 
     std::string text = "SELECT * FROM " + engine.QuoteIdentifier(schema.name);
-    std::vector<Value> values;
+    std::vector<Parameter> values;
     if (!statement.filterColumn.empty()) {
         const int column = schema.IndexOf(statement.filterColumn);
         if (column < 0)
             throw RunError(ErrNo::NoValueGiven,
                            "Table '" + schema.name + "' has no column named '" + statement.filterColumn + "'.");
         text += " WHERE " + engine.QuoteIdentifier(schema.columns[column]) + " = ?";
-        values.push_back(statement.filterValue);
+        values.push_back({statement.filterValue, schema.TypeOf(column)});
     }
     std::vector<Row> rows = engine.Select(text, values, schema);
     return std::make_unique<Recordset>(connection_, std::move(schema), std::move(rows));

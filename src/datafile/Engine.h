@@ -10,6 +10,13 @@
 
 using Row = std::vector<Value>;
 
+// A value for a statement's '?', with the type of the column it is stored in or compared
+// with, so that a driver with types of its own takes it as that column's (none: by its kind).
+struct Parameter {
+    Value value;
+    ColumnType type = {};
+};
+
 // One open database behind a data file: SQLite through its C API, or a driver through ODBC.
 // Every operation throws EngineError (or RunError for what is not the engine's) on failure.
 // Statements use '?' for values, which are always bound, never spliced into the text.
@@ -22,10 +29,10 @@ public:
     virtual TableSchema ReadSchema(const std::string &table) = 0;
     // Every row of the statement, each with the schema's columns in order; an empty field
     // reads as Null whatever the column's type.
-    virtual std::vector<Row> Select(const std::string &sql, const std::vector<Value> &values,
+    virtual std::vector<Row> Select(const std::string &sql, const std::vector<Parameter> &parameters,
                                     const TableSchema &schema) = 0;
     // Runs a statement that changes rows; the number of rows it changed.
-    virtual std::int64_t Execute(const std::string &sql, const std::vector<Value> &values) = 0;
+    virtual std::int64_t Execute(const std::string &sql, const std::vector<Parameter> &parameters) = 0;
     // An identifier in the engine's quotes.
     virtual std::string QuoteIdentifier(const std::string &name) const = 0;
 

@@ -2,20 +2,24 @@
 
 OdbcDrivers OdbcDrivers::MicrosoftAccess()
 {
-    return {{"Microsoft Access Driver (*.mdb, *.accdb)", "Microsoft Access Driver (*.mdb)"},
-            "DBQ",
-            "Microsoft Access ODBC driver",
-            ""};
+    OdbcDrivers access{{"Microsoft Access Driver (*.mdb, *.accdb)", "Microsoft Access Driver (*.mdb)"},
+                       "DBQ",
+                       "Microsoft Access ODBC driver",
+                       ""};
+    access.fileBraced = true;
+    return access;
 }
 
 OdbcDrivers OdbcDrivers::SqliteOdbc()
 {
-    return {{"SQLite3 ODBC Driver"},
-            "Database",
-            "SQLite ODBC driver",
-            "Timeout=2500;NoCreat=1;",
-            {"BEGIN IMMEDIATE", "ROLLBACK"},
-            "PRAGMA quick_check"};
+    OdbcDrivers sqlite{{"SQLite3 ODBC Driver"},
+                       "Database",
+                       "SQLite ODBC driver",
+                       "Timeout=2500;NoCreat=1;",
+                       {"BEGIN IMMEDIATE", "ROLLBACK"},
+                       "PRAGMA quick_check"};
+    sqlite.datesAsText = true;
+    return sqlite;
 }
 
 std::string OdbcDrivers::ConnectionString(const std::string &driver, const std::string &path) const
@@ -23,7 +27,7 @@ std::string OdbcDrivers::ConnectionString(const std::string &driver, const std::
     // Drivers take a plain path, blanks and parentheses included; only a ';' would end the
     // value early, and the connection-string grammar has braces for that.
     std::string file = path;
-    if (file.find(';') != std::string::npos || (!file.empty() && file.front() == '{')) {
+    if (fileBraced || file.find(';') != std::string::npos || (!file.empty() && file.front() == '{')) {
         std::string braced = "{";
         for (const char c : file)
             braced += c == '}' ? std::string("}}") : std::string(1, c);

@@ -18,6 +18,12 @@ struct OdbcDrivers {
     // The driver's integrity check: a statement whose result rows read exactly "ok" for an
     // intact file. None where the driver offers no such check.
     std::string intactCheck = {};
+    // The driver keeps dates as text (SQLite's does): date columns are read as the text they
+    // hold, so that a row is found again by it, and dates are written as ISO text.
+    bool datesAsText = false;
+    // The file's path always goes in braces, so that any letter in it, ';', '=' or a brace
+    // included, reaches the driver as it is. Otherwise only where a ';' would end it early.
+    bool fileBraced = false;
 
     // Reads Jet 3/4 and ACE files. The ACE driver comes with Office or the Access Database
     // Engine; the older Jet-only one is all that 32-bit Windows itself brings.

@@ -67,10 +67,17 @@ ColumnKind KindOfSqlType(int sqlType, const std::string &typeName)
     }
 }
 
+// A number of a catalog's row: NULL where it does not apply (the digits of a text) reads as 0.
+int CatalogNumber(const Value &field)
+{
+    return field.IsNull() ? 0 : static_cast<int>(field.NumberValue());
+}
+
 class OdbcEngine : public Engine {
 public:
-    OdbcEngine(std::string path, std::vector<std::string> writeCheck, std::string intactCheck)
-        : path_(std::move(path)), writeCheck_(std::move(writeCheck)), intactCheck_(std::move(intactCheck))
+    OdbcEngine(std::string path, const OdbcDrivers &drivers)
+        : path_(std::move(path)), writeCheck_(drivers.writeCheck), intactCheck_(drivers.intactCheck),
+          datesAsText_(drivers.datesAsText)
     {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)))
             throw EngineError::FromOdbc("HY001", 0, "The ODBC driver manager could not be started.");
@@ -118,6 +125,7 @@ public:
     {
         TableSchema schema;
         schema.name = TableNamed(table);
+        schema.datesAsText = datesAsText_;
         std::u16string name = Utf16FromUtf8(schema.name);
         OdbcStatement columns(connection_);
         columns.Check(SQLColumnsW(columns.Handle(), nullptr, 0, nullptr, 0, WideText(name), SQL_NTS, nullptr, 0));
@@ -125,24 +133,32 @@ public:
             // The table's name is a pattern here, where '_' stands for any character.
             if (column[2].ToText() != schema.name)
                 continue;
+            const int sqlType = CatalogNumber(column[4]);
+            const ColumnKind kind = KindOfSqlType(sqlType, column[5].ToText());
             schema.columns.push_back(column[3].ToText());
-            schema.kinds.push_back(KindOfSqlType(static_cast<int>(column[4].NumberValue()), column[5].ToText()));
+            schema.kinds.push_back(kind);
+            // Dates kept as text are found again by that text.
+            schema.types.push_back(kind == ColumnKind::Date && datesAsText_
+                                       ? ColumnType{SQL_WVARCHAR, 0, 0}
+                                       : ColumnType{sqlType, static_cast<std::size_t>(CatalogNumber(column[6])),
+                                                    CatalogNumber(column[8])});
         }
         schema.keyColumns = KeyColumns(schema);
         return schema;
     }
 
-    std::vector<Row> Select(const std::string &sql, const std::vector<Value> &values, const TableSchema &) override
+    std::vector<Row> Select(const std::string &sql, const std::vector<Parameter> &parameters,
+                            const TableSchema &schema) override
     {
         OdbcStatement statement(connection_);
-        statement.Run(sql, values);
-        return statement.FetchAll();
+        statement.Run(sql, parameters);
+        return statement.FetchAll(schema.datesAsText ? DateColumns::AsStoredText : DateColumns::AsMoments);
     }
 
-    std::int64_t Execute(const std::string &sql, const std::vector<Value> &values) override
+    std::int64_t Execute(const std::string &sql, const std::vector<Parameter> &parameters) override
     {
         OdbcStatement statement(connection_);
-        statement.Run(sql, values);
+        statement.Run(sql, parameters);
         return statement.RowCount();
     }
 
@@ -173,7 +189,7 @@ public:
         if (intactCheck_.empty())
             return;
         RequireIntact([this] {
-            OdbcEngine checking(path_, {}, {});
+            OdbcEngine checking(path_, OdbcDrivers{});
             checking.Connect(connectionString_);
             std::vector<std::string> findings;
             for (const Row &row : checking.Select(intactCheck_, {}, TableSchema{}))
@@ -312,6 +328,7 @@ private:
     SQLHDBC connection_ = SQL_NULL_HDBC;
     const std::vector<std::string> writeCheck_;
     const std::string intactCheck_;
+    const bool datesAsText_;
     bool connected_ = false;
     std::string connectionString_;
     std::string quote_;
@@ -321,7 +338,7 @@ private:
 
 std::unique_ptr<Engine> OpenOdbcEngine(const std::string &path, const OdbcDrivers &drivers)
 {
-    auto engine = std::make_unique<OdbcEngine>(path, drivers.writeCheck, drivers.intactCheck);
+    auto engine = std::make_unique<OdbcEngine>(path, drivers);
     std::optional<EngineError> missing;
     // The first driver that the driver manager can load is the one that answers.
     for (const std::string &driver : drivers.drivers) {

@@ -43,15 +43,77 @@ std::vector<Diagnostic> Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
     }
 }
 
-// How one parameter goes over: the C type of its storage, its SQL type and size, and where
-// its value stands.
+// How one parameter goes over: the C type of its storage, its SQL type, size and digits, and
+// where its value stands.
 struct ParameterBinding {
     SQLSMALLINT valueType;
     SQLSMALLINT parameterType;
     SQLULEN columnSize;
+    SQLSMALLINT digits;
     SQLPOINTER data;
     SQLLEN bufferLength;
 };
+
+bool IsTextType(int sqlType)
+{
+    switch (sqlType) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNumberType(int sqlType)
+{
+    switch (sqlType) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAnyType(int)
+{
+    return true;
+}
+
+bool IsDayType(int sqlType)
+{
+    return sqlType == SQL_TYPE_DATE || sqlType == SQL_DATE;
+}
+
+bool IsMomentType(int sqlType)
+{
+    return sqlType == SQL_TYPE_TIMESTAMP || sqlType == SQL_TIMESTAMP;
+}
+
+// The column's own SQL type, its size and digits, where it is of the family that takes the
+// value; else the type, size and no digits that the value's own kind goes as.
+void AsColumnType(ParameterBinding &binding, const ColumnType &column, bool (*takesValue)(int))
+{
+    if (column.sqlType == 0 || !takesValue(column.sqlType))
+        return;
+    binding.parameterType = static_cast<SQLSMALLINT>(column.sqlType);
+    if (column.size > 0 && !IsTextType(column.sqlType))
+        binding.columnSize = column.size;
+    binding.digits = static_cast<SQLSMALLINT>(column.digits);
+}
 
 Value ValueOf(SQLINTEGER integer)
 {
@@ -138,72 +200,84 @@ void OdbcStatement::Check(SQLRETURN result) const
         throw OdbcFailure(SQL_HANDLE_STMT, handle_);
 }
 
-void OdbcStatement::Run(const std::string &sql, const std::vector<Value> &values)
+void OdbcStatement::Run(const std::string &sql, const std::vector<Parameter> &parameters)
 {
     std::u16string text = Utf16FromUtf8(sql);
     Check(SQLPrepareW(handle_, WideText(text), SQL_NTS));
     bound_.clear();
-    bound_.reserve(values.size()); // the driver keeps pointers into each element
-    for (std::size_t i = 0; i < values.size(); ++i)
-        Bind(static_cast<SQLUSMALLINT>(i + 1), values[i], bound_.emplace_back());
+    bound_.reserve(parameters.size()); // the driver keeps pointers into each element
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        Bind(static_cast<SQLUSMALLINT>(i + 1), parameters[i], bound_.emplace_back());
     Check(SQLExecute(handle_));
 }
 
-// Whole numbers go over as 32-bit integers when they fit: the Access driver takes no 64-bit
-// parameters. A day goes over as a date, so that an engine keeping dates as text stores the
-// day alone; a moment with a time of day as a timestamp.
-void OdbcStatement::Bind(SQLUSMALLINT number, const Value &value, Bound &bound)
+// A value goes over as its column's own type, so that a driver with types of its own (Access)
+// compares it as that column's values: a Date/Time as a moment, time of day included, a Memo's
+// text as a long text. Without a column type it goes as its kind says: whole numbers as 32-bit
+// integers when they fit (the Access driver takes no 64-bit parameters), texts longer than a
+// Text column holds as long texts, a day as a date (an engine keeping dates as text stores the
+// day alone), a moment with a time of day as a timestamp.
+void OdbcStatement::Bind(SQLUSMALLINT number, const Parameter &parameter, Bound &bound)
 {
-    ParameterBinding binding{SQL_C_WCHAR, SQL_WVARCHAR, 1, nullptr, 0}; // a Null as text
+    const Value &value = parameter.value;
+    ParameterBinding binding{SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0}; // a Null as text
     switch (value.GetKind()) {
     case Value::Kind::Null:
         bound.indicator = SQL_NULL_DATA;
+        AsColumnType(binding, parameter.type, IsAnyType);
         break;
     case Value::Kind::Integer: {
         const std::int64_t integer = value.AsInteger();
         if (integer >= std::numeric_limits<SQLINTEGER>::min() && integer <= std::numeric_limits<SQLINTEGER>::max()) {
             bound.integer = static_cast<SQLINTEGER>(integer);
-            binding = {SQL_C_SLONG, SQL_INTEGER, 10, &bound.integer, 0};
+            binding = {SQL_C_SLONG, SQL_INTEGER, 10, 0, &bound.integer, 0};
         } else {
             bound.bigInteger = static_cast<SQLBIGINT>(integer);
-            binding = {SQL_C_SBIGINT, SQL_BIGINT, 19, &bound.bigInteger, 0};
+            binding = {SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &bound.bigInteger, 0};
         }
+        AsColumnType(binding, parameter.type, IsNumberType);
         break;
     }
     case Value::Kind::Real:
         bound.real = value.AsReal();
-        binding = {SQL_C_DOUBLE, SQL_DOUBLE, 15, &bound.real, 0};
+        binding = {SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &bound.real, 0};
+        AsColumnType(binding, parameter.type, IsNumberType);
         break;
     case Value::Kind::Single:
         bound.single = value.AsSingle();
-        binding = {SQL_C_FLOAT, SQL_REAL, 7, &bound.single, 0};
+        binding = {SQL_C_FLOAT, SQL_REAL, 7, 0, &bound.single, 0};
+        AsColumnType(binding, parameter.type, IsNumberType);
         break;
     case Value::Kind::Text: {
         bound.text = Utf16FromUtf8(value.AsText());
         const std::size_t units = bound.text.size();
         const SQLSMALLINT textType = units > LongestShortText ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
         bound.indicator = static_cast<SQLLEN>(units * sizeof(char16_t));
-        binding = {SQL_C_WCHAR, textType, std::max<SQLULEN>(units, 1), WideText(bound.text),
-                static_cast<SQLLEN>((units + 1) * sizeof(char16_t))};
+        binding = {SQL_C_WCHAR, textType, std::max<SQLULEN>(units, 1), 0, WideText(bound.text),
+                   static_cast<SQLLEN>((units + 1) * sizeof(char16_t))};
+        AsColumnType(binding, parameter.type, IsTextType);
         break;
     }
     case Value::Kind::Date: {
         const DateTime &date = value.AsDate();
-        if (date.IsMidnight()) {
+        const int columnType = parameter.type.sqlType;
+        const bool asDay = IsDayType(columnType) || (!IsMomentType(columnType) && date.IsMidnight());
+        if (asDay) {
             bound.day = {static_cast<SQLSMALLINT>(date.year), static_cast<SQLUSMALLINT>(date.month),
                          static_cast<SQLUSMALLINT>(date.day)};
-            binding = {SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, &bound.day, 0};
+            binding = {SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0, &bound.day, 0};
         } else {
             bound.moment = {static_cast<SQLSMALLINT>(date.year), static_cast<SQLUSMALLINT>(date.month),
                             static_cast<SQLUSMALLINT>(date.day), static_cast<SQLUSMALLINT>(date.hour),
                             static_cast<SQLUSMALLINT>(date.minute), static_cast<SQLUSMALLINT>(date.second), 0};
-            binding = {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, &bound.moment, 0};
+            binding = {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &bound.moment, 0};
         }
         break;
     }
     }
     Check(SQLBindParameter(handle_, number, SQL_PARAM_INPUT, binding.valueType, binding.parameterType,
-                           binding.columnSize, 0, binding.data, binding.bufferLength, &bound.indicator));
+                           binding.columnSize, binding.digits, binding.data, binding.bufferLength,
+                           &bound.indicator));
 }
 
 std::int64_t OdbcStatement::RowCount() const
@@ -213,7 +287,7 @@ std::int64_t OdbcStatement::RowCount() const
     return rows;
 }
 
-std::vector<Row> OdbcStatement::FetchAll()
+std::vector<Row> OdbcStatement::FetchAll(DateColumns dates)
 {
     SQLSMALLINT count = 0;
     Check(SQLNumResultCols(handle_, &count));
@@ -232,16 +306,18 @@ std::vector<Row> OdbcStatement::FetchAll()
         row.reserve(types.size());
         // In column order: the Access driver reads fields only forwards.
         for (std::size_t column = 0; column < types.size(); ++column)
-            row.push_back(ReadColumn(static_cast<SQLUSMALLINT>(column + 1), types[column]));
+            row.push_back(ReadColumn(static_cast<SQLUSMALLINT>(column + 1), types[column], dates));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-// Whole numbers, doubles, single-precision numbers and moments as themselves; anything else
-// as text.
-Value OdbcStatement::ReadColumn(SQLUSMALLINT number, SQLSMALLINT sqlType)
+// Whole numbers, doubles, single-precision numbers and moments as themselves (dates as the
+// stored text where asked); anything else as text.
+Value OdbcStatement::ReadColumn(SQLUSMALLINT number, SQLSMALLINT sqlType, DateColumns dates)
 {
+    if (dates == DateColumns::AsStoredText && (IsDayType(sqlType) || IsMomentType(sqlType)))
+        return ReadText(number);
     switch (sqlType) {
     case SQL_BIT:
     case SQL_TINYINT:

@@ -22,6 +22,10 @@ EngineError OdbcFailure(SQLSMALLINT handleType, SQLHANDLE handle);
 // The SQLSTATE of each diagnostic record of the handle, in order.
 std::vector<std::string> OdbcStates(SQLSMALLINT handleType, SQLHANDLE handle);
 
+// How a result's date columns are read: as moments, or as the text an engine without a date
+// type of its own keeps in them, so that a row is found again by what it holds.
+enum class DateColumns { AsMoments, AsStoredText };
+
 // One statement on an ODBC connection: a SELECT, a write or a catalog call, run once, then
 // its rows read.
 class OdbcStatement {
@@ -36,18 +40,19 @@ public:
     // write that found no row.
     void Check(SQLRETURN result) const;
 
-    // Prepares the statement and runs it with the values bound to its '?' in order.
-    void Run(const std::string &sql, const std::vector<Value> &values);
+    // Prepares the statement and runs it with the values bound to its '?' in order, each as
+    // its column's type where that is given.
+    void Run(const std::string &sql, const std::vector<Parameter> &parameters);
     // The rows the write changed.
     std::int64_t RowCount() const;
     // Every row of the result, each with its columns in order, in the kinds of their SQL types.
-    std::vector<Row> FetchAll();
+    std::vector<Row> FetchAll(DateColumns dates = DateColumns::AsMoments);
 
 private:
     struct Bound;
 
-    void Bind(SQLUSMALLINT number, const Value &value, Bound &bound);
-    Value ReadColumn(SQLUSMALLINT number, SQLSMALLINT sqlType);
+    void Bind(SQLUSMALLINT number, const Parameter &parameter, Bound &bound);
+    Value ReadColumn(SQLUSMALLINT number, SQLSMALLINT sqlType, DateColumns dates);
     Value ReadText(SQLUSMALLINT number);
 
     SQLHSTMT handle_ = SQL_NULL_HSTMT;

@@ -218,19 +218,18 @@ void Recordset::DiscardEdit()
 
 // With a key, the key and the original values of the assigned columns find the row, as ADO
 // does by default: someone else's change to another column is kept, and values an engine
-// compares poorly (single-precision numbers) are compared only where assigned. Without one,
-// every column must still hold the value it was read with. Long texts outside the key never
-// take part: Jet compares a Memo only partly or not at all. Nor, where a key finds the row, does
-// a text that is not UTF-8, which an engine cannot compare exactly (SQLite keeps it as bytes
-// unequal to any text; ODBC's wide texts cannot carry it).
+// compares poorly (single-precision numbers) are compared only where assigned. Long texts
+// outside the key take no part there: Jet compares a Memo only partly. Nor, where a key finds
+// the row, does a text that is not UTF-8, which an engine cannot compare exactly (SQLite keeps
+// it as bytes unequal to any text; ODBC's wide texts cannot carry it). Without a key, every
+// column must still hold the value it was read with, long texts included, so that rows which
+// differ only there are still told apart.
 bool Recordset::LocatesBy(int column) const
 {
-    if (schema_.IsKeyColumn(column))
+    if (schema_.IsKeyColumn(column) || schema_.keyColumns.empty())
         return true;
     if (schema_.kinds[column] == ColumnKind::LongText)
         return false;
-    if (schema_.keyColumns.empty())
-        return true;
     const Value &original = rows_[position_][column];
     if (original.GetKind() == Value::Kind::Text && !IsValidUtf8(original.AsText()))
         return false;
@@ -255,11 +254,11 @@ void Recordset::UpdateExistingRow()
     // someone else changed or removed meanwhile, or that has a twin, is not written.
     const Row &original = rows_[position_];
     std::vector<std::string> assignments;
-    std::vector<Value> values;
+    std::vector<Parameter> values;
     for (std::size_t column = 0; column < assigned_.size(); ++column) {
         if (assigned_[column]) {
             assignments.push_back(engine.QuoteIdentifier(schema_.columns[column]) + " = ?");
-            values.push_back(edited_[column]);
+            values.push_back(ParameterFor(static_cast<int>(column), edited_[column]));
         }
     }
     std::vector<std::string> conditions;
@@ -270,7 +269,7 @@ void Recordset::UpdateExistingRow()
             conditions.push_back(engine.QuoteIdentifier(schema_.columns[column]) + " IS NULL");
         } else {
             conditions.push_back(engine.QuoteIdentifier(schema_.columns[column]) + " = ?");
-            values.push_back(original[column]);
+            values.push_back(ParameterFor(static_cast<int>(column), original[column]));
         }
     }
     std::string sql = "UPDATE " + engine.QuoteIdentifier(schema_.name) + " SET " + Join(assignments, ", ");
@@ -302,12 +301,12 @@ void Recordset::InsertNewRow()
     Engine &engine = OpenEngine();
     std::vector<std::string> columns;
     std::vector<std::string> marks;
-    std::vector<Value> values;
+    std::vector<Parameter> values;
     for (std::size_t column = 0; column < assigned_.size(); ++column) {
         if (assigned_[column]) {
             columns.push_back(engine.QuoteIdentifier(schema_.columns[column]));
             marks.push_back("?");
-            values.push_back(edited_[column]);
+            values.push_back(ParameterFor(static_cast<int>(column), edited_[column]));
         }
     }
     const std::string table = engine.QuoteIdentifier(schema_.name);
@@ -317,6 +316,11 @@ void Recordset::InsertNewRow()
     engine.Execute(sql, values);
     rows_.push_back(edited_);
     position_ = static_cast<int>(rows_.size()) - 1;
+}
+
+Parameter Recordset::ParameterFor(int column, const Value &value) const
+{
+    return {value, schema_.TypeOf(column)};
 }
 
 Engine &Recordset::OpenEngine() const

@@ -60,6 +60,8 @@ private:
     bool EditChangesRow() const;
     void UpdateExistingRow();
     void InsertNewRow();
+    // The value bound as the column's own type.
+    Parameter ParameterFor(int column, const Value &value) const;
     Engine &OpenEngine() const;
 
     std::shared_ptr<Connection> connection_;

@@ -46,13 +46,13 @@ void ConfigureConnection(sqlite3 *db)
 // One statement with its values bound in order, finalized when it goes.
 class Statement {
 public:
-    Statement(sqlite3 *db, const std::string &sql, const std::vector<Value> &values = {}) : db_(db)
+    Statement(sqlite3 *db, const std::string &sql, const std::vector<Parameter> &parameters = {}) : db_(db)
     {
         const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
         if (prepared != SQLITE_OK)
             Fail(db_, prepared);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            Bind(static_cast<int>(i) + 1, values[i]);
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            Bind(static_cast<int>(i) + 1, parameters[i].value);
     }
     ~Statement() { sqlite3_finalize(statement_); }
     Statement(const Statement &) = delete;
@@ -161,10 +161,10 @@ public:
         return schema;
     }
 
-    std::vector<Row> Select(const std::string &sql, const std::vector<Value> &values,
+    std::vector<Row> Select(const std::string &sql, const std::vector<Parameter> &parameters,
                             const TableSchema &schema) override
     {
-        Statement statement(db_, sql, values);
+        Statement statement(db_, sql, parameters);
         std::vector<Row> rows;
         while (statement.Step()) {
             Row row;
@@ -176,9 +176,9 @@ public:
         return rows;
     }
 
-    std::int64_t Execute(const std::string &sql, const std::vector<Value> &values) override
+    std::int64_t Execute(const std::string &sql, const std::vector<Parameter> &parameters) override
     {
-        Statement statement(db_, sql, values);
+        Statement statement(db_, sql, parameters);
         while (statement.Step()) {
         }
         return sqlite3_changes(db_);

@@ -18,6 +18,12 @@ bool TableSchema::IsKeyColumn(int column) const
     return std::find(keyColumns.begin(), keyColumns.end(), column) != keyColumns.end();
 }
 
+ColumnType TableSchema::TypeOf(int column) const
+{
+    return column >= 0 && static_cast<std::size_t>(column) < types.size() ? types[static_cast<std::size_t>(column)]
+                                                                           : ColumnType{};
+}
+
 ColumnKind KindOfDeclaredType(const std::string &declared)
 {
     const std::string type = UpperCase(declared);

@@ -53,7 +53,9 @@ std::string NameOf(Through engine)
 // driver's own 100 seconds.
 OdbcDrivers SqliteThroughOdbc(std::vector<std::string> drivers = {SqliteDriver})
 {
-    return {std::move(drivers), "Database", "SQLite ODBC driver", "Timeout=1000;"};
+    OdbcDrivers sqlite{std::move(drivers), "Database", "SQLite ODBC driver", "Timeout=1000;"};
+    sqlite.datesAsText = OdbcDrivers::SqliteOdbc().datesAsText;
+    return sqlite;
 }
 
 std::unique_ptr<DataFile> OpenWith(Through engine, const std::string &path)
@@ -304,12 +306,18 @@ TEST_CASE("the Access driver's connection string names the file as it is")
         std::string path;
         std::string connection;
     } cases[] = {
-        {"plain", "ORVA\\ORVAData.mdb", "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=ORVA\\ORVAData.mdb;"},
+        {"plain", "ORVA\\ORVAData.mdb", "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={ORVA\\ORVAData.mdb};"},
         {"blanks and parentheses", "Program Files (x86)\\ORVA\\ORVAData.mdb",
-         "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=Program Files (x86)\\ORVA\\ORVAData.mdb;"},
+         "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={Program Files (x86)\\ORVA\\ORVAData.mdb};"},
         {"semicolon", "a;b\\ORVAData.mdb", "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={a;b\\ORVAData.mdb};"},
         {"semicolon and brace", "a;b}\\ORVAData.mdb",
          "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={a;b}}\\ORVAData.mdb};"},
+        {"equals sign and opening brace", "{a=b}\\ORVAData.mdb",
+         "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={{a=b}}\\ORVAData.mdb};"},
+        {"letters outside ASCII", "Labor Müller\\Données ÅÄÖ\\ORVAData.mdb",
+         "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={Labor Müller\\Données ÅÄÖ\\ORVAData.mdb};"},
+        {"a server's share", "\\\\labserver\\orva share\\ORVAData.mdb",
+         "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DBQ={\\\\labserver\\orva share\\ORVAData.mdb};"},
     };
     const OdbcDrivers access = OdbcDrivers::MicrosoftAccess();
     for (const auto &c : cases) {
@@ -511,6 +519,22 @@ TEST_CASE("the script does through ODBC what it does through the SQLite engine")
         {"a rename fails", "UPDATE ZHBASE SET ID = 40000 WHERE TAXA = 'Ps. magnus';", 96},
         {"V panel not stamped", "INSERT INTO VBASE (ID, TAXA) VALUES (901, 'C. dubliniensis');", 97},
         {"row 62 missing", "DELETE FROM QDBASE WHERE ID = 62;", 0},
+        // As files converted from another database often are: no key, a date column holding
+        // US text, every other column a TEXT, which the driver reports as a long text.
+        {"panels without a key, dates as US text",
+         "CREATE TABLE Converted (panelcode TEXT, description TEXT, lastupdated DATE, DBVersion TEXT);"
+         "INSERT INTO Converted SELECT panelcode, description, '01/01/2010', DBVersion FROM Panels;"
+         "DROP TABLE Panels; ALTER TABLE Converted RENAME TO Panels;",
+         98},
+        {"dates with a time of day",
+         "UPDATE Panels SET lastupdated = lastupdated || ' 14:30:05';"
+         "UPDATE updates SET Date = Date || ' 08:00:00';",
+         98},
+        {"notes over 255 characters in a table without a key",
+         "CREATE TABLE Notes (ID INTEGER, Comment TEXT);"
+         "INSERT INTO Notes SELECT ID, Comment || replace(hex(zeroblob(200)), '00', ' Réunion') FROM TLWINFO;"
+         "DROP TABLE TLWINFO; ALTER TABLE Notes RENAME TO TLWINFO;",
+         98},
     };
     for (const auto &c : cases) {
         INFO(c.name);
@@ -531,8 +555,8 @@ TEST_CASE("the script does through ODBC what it does through the SQLite engine")
     }
 }
 
-// With a key the row is found by it and by the assigned columns' values; without one, by all
-// its values. Long texts never.
+// With a key the row is found by it and by the assigned columns' values, long texts never;
+// without one, by all its values.
 TEST_CASE("Update stores exactly the row that was read")
 {
     const struct {
@@ -561,9 +585,11 @@ TEST_CASE("Update stores exactly the row that was read")
         {"no key, Null values", "Plain", 2, "Name", "", true, "1:one:n:2012-11-05|2:ours:-:-|3:twin:n:-|3:twin:n:-"},
         {"no key, other column changed", "Plain", 1, "Name", "UPDATE Plain SET Day = '2000-01-01' WHERE ID = 1;", false,
          "1:one:n:2000-01-01|2:two:-:-|3:twin:n:-|3:twin:n:-"},
-        {"no key, long text changed: not compared", "Plain", 1, "Name",
-         "UPDATE Plain SET Note = 'theirs' WHERE ID = 1;", true,
-         "1:ours:theirs:2012-11-05|2:two:-:-|3:twin:n:-|3:twin:n:-"},
+        {"no key, long text changed", "Plain", 1, "Name", "UPDATE Plain SET Note = 'theirs' WHERE ID = 1;", false,
+         "1:one:theirs:2012-11-05|2:two:-:-|3:twin:n:-|3:twin:n:-"},
+        {"no key, rows alike but for their long texts", "Plain", 3, "Name",
+         "UPDATE Plain SET Note = 'other' WHERE rowid = 4;", true,
+         "1:one:n:2012-11-05|2:two:-:-|3:ours:n:-|3:twin:other:-"},
         {"no key, two rows alike", "Plain", 3, "Name", "", false, "1:one:n:2012-11-05|2:two:-:-|3:twin:n:-|3:twin:n:-"},
     };
     for (const auto &c : cases) {
@@ -583,10 +609,11 @@ TEST_CASE("Update stores exactly the row that was read")
     }
 }
 
-// Jet compares a Memo by its first 255 characters or not at all, so a long note that still
-// held its original value could be missed. Here the note's end changes after it is read, as
-// Jet would not see: the note plays no part in finding the row, and the new note is stored.
-// The notes are long enough to be read from the driver in more than one piece.
+// Jet compares a Memo by its first 255 characters, so a long note that still held its
+// original value could be missed. With a key, the note's end changes after it is read, as Jet
+// would not see: the note plays no part in finding the row, and the new note is stored.
+// Without a key, the long note itself finds its row. The notes are long enough to be read from
+// the driver in more than one piece.
 TEST_CASE("a note longer than 255 characters is replaced")
 {
     const std::string sentence = "Isolated from soil and water in tropical regions, as on Réunion; ";
@@ -598,18 +625,26 @@ TEST_CASE("a note longer than 255 characters is replaced")
         note += sentence;
     }
     REQUIRE(original.size() > 3000);
-    for (const std::string table : {"Keyed", "Plain"}) {
-        CAPTURE(table);
+    const struct {
+        std::string table;
+        std::string meanwhile;
+    } cases[] = {
+        {"Keyed", "UPDATE Keyed SET Note = Note || 'more' WHERE ID = 1;"},
+        {"Plain", ""},
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.table);
         DataFixture fixture;
         const std::string path = fixture.Create(SharedRows);
-        DataFixture::Execute(path, "UPDATE " + table + " SET Note = '" + original + "' WHERE ID = 1;");
+        DataFixture::Execute(path, "UPDATE " + c.table + " SET Note = '" + original + "' WHERE ID = 1;");
         auto file = OpenWith(Through::Odbc, path);
-        auto row = file->OpenQuery("Select * from " + table + " where ID = 1");
+        auto row = file->OpenQuery("Select * from " + c.table + " where ID = 1");
         CHECK(row->Field("Note") == Value(original));
-        DataFixture::Execute(path, "UPDATE " + table + " SET Note = Note || 'more' WHERE ID = 1;");
+        if (!c.meanwhile.empty())
+            DataFixture::Execute(path, c.meanwhile);
         row->SetField("Note", note);
         CHECK(FailureNumber([&] { row->Update(); }) == 0);
-        CHECK(DataFixture::Query(path, "SELECT Note FROM " + table + " WHERE Note = '" + ReplaceAll(note, "'", "''") + "'")
+        CHECK(DataFixture::Query(path, "SELECT Note FROM " + c.table + " WHERE Note = '" + ReplaceAll(note, "'", "''") + "'")
               == DataFixture::Rows{{Value(note)}});
     }
 }

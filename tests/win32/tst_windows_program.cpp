@@ -3,6 +3,7 @@
 // host's driver manager and from there to the tests' own ODBC driver (odbcdriver/). One table
 // of cases; each is a data file and the runs made on it in turn, each run checked against the
 // Linux program's result on the same data.
+#include "foundation/Text.h"
 #include "support/DataFixture.h"
 #include "support/Files.h"
 #include "support/OtherProgram.h"
@@ -18,6 +19,8 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -34,7 +37,8 @@ namespace {
 enum class Bitness { X86, X64 };
 // How the rows are stored: a SQLite data file, or a file with the Access header whose rows the
 // test driver serves from the SQLite file "<file>.sqlite" beside it (a copy of the file gets a
-// copy of those rows).
+// copy of those rows), answering as the Access driver does. There a table's columns are typed
+// as in Access (Text of a length, Memo) and a Date/Time is held in the driver's form.
 enum class Route { Sqlite, Access };
 // How the program is told of the data file.
 enum class Naming { WindowsPath, UnixPath, Registry };
@@ -55,19 +59,75 @@ const char *NameOf(Run run)
     return names[static_cast<int>(run)];
 }
 
+// The demo data file as files from the field differ from it: SQL run on its rows.
+struct Variant {
+    const char *name;
+    const char *change;
+};
+
+const Variant Demo = {"the demo file", ""};
+// As files converted from another database often are.
+const Variant KeylessPanelsWithUsDates = {
+    "panels without a key, dates as US text in a date column, TEXT columns without a length",
+    "CREATE TABLE Converted (panelcode TEXT, description TEXT, lastupdated DATE, DBVersion TEXT);"
+    "INSERT INTO Converted SELECT panelcode, description, '01/01/2010', DBVersion FROM Panels;"
+    "DROP TABLE Panels; ALTER TABLE Converted RENAME TO Panels;"};
+const Variant TimesOfDay = {"dates as ISO text with a time of day",
+                            "UPDATE Panels SET lastupdated = lastupdated || ' 14:30:05';"
+                            "UPDATE updates SET Date = Date || ' 08:00:00';"};
+const Variant KeylessLongNotes = {
+    "notes over 255 characters in tables without a key",
+    "CREATE TABLE Notes (ID INTEGER, Comment MEMO);"
+    "INSERT INTO Notes SELECT ID, Comment || replace(hex(zeroblob(60)), '00', ' Réunion, Curaçao') FROM TLWINFO;"
+    "DROP TABLE TLWINFO; ALTER TABLE Notes RENAME TO TLWINFO;"
+    "CREATE TABLE Keyless (panelcode VARCHAR(10), description MEMO, lastupdated DATETIME, DBVersion VARCHAR(10));"
+    "INSERT INTO Keyless SELECT * FROM Panels; DROP TABLE Panels; ALTER TABLE Keyless RENAME TO Panels;"};
+const Variant UsDatesInText = {"panel dates as US text in a Text column",
+                               "CREATE TABLE Typed (panelcode VARCHAR(10) NOT NULL PRIMARY KEY, description MEMO, "
+                               "lastupdated VARCHAR(10), DBVersion VARCHAR(10));"
+                               "INSERT INTO Typed SELECT panelcode, description, '01/01/2010', DBVersion FROM Panels;"
+                               "DROP TABLE Panels; ALTER TABLE Typed RENAME TO Panels;"};
+const Variant NamesOutsideAscii = {"taxa and notes named outside ASCII",
+                                   "UPDATE TLWBASE SET TAXA = 'Prévotella ŝpecies ★' WHERE ID = 34;"
+                                   "UPDATE TLWINFO SET Comment = 'Isolé à Curaçao; 東京 ✓' WHERE ID = 31;"};
+
 struct Case {
     const char *name;
     Bitness program;
     Route route;
     Naming naming;
     std::vector<Run> runs;
+    Variant data = Demo;
+    // The data file's folder, under a temporary one.
+    const char *folder = "ORVA";
 };
+
+const std::vector<Run> WholePatch = {Run::DryRunWouldChange, Run::Patch, Run::Rerun, Run::DryRunNothing};
 
 const Case Cases[] = {
     {"SQLite file by its Windows path: dry run, patch, re-run, dry run", Bitness::X86, Route::Sqlite,
-     Naming::WindowsPath, {Run::DryRunWouldChange, Run::Patch, Run::Rerun, Run::DryRunNothing}},
+     Naming::WindowsPath, WholePatch},
     {"Access file by its Windows path: dry run, patch, re-run, dry run", Bitness::X86, Route::Access,
-     Naming::WindowsPath, {Run::DryRunWouldChange, Run::Patch, Run::Rerun, Run::DryRunNothing}},
+     Naming::WindowsPath, WholePatch},
+    // The same whole patch on each kind of data file, by either route.
+    {"SQLite file, panels without a key and dates as US text", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
+     WholePatch, KeylessPanelsWithUsDates},
+    {"SQLite file, dates with a time of day", Bitness::X86, Route::Sqlite, Naming::WindowsPath, WholePatch,
+     TimesOfDay},
+    {"SQLite file, long notes in tables without a key", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
+     WholePatch, KeylessLongNotes},
+    {"SQLite file, names outside ASCII", Bitness::X86, Route::Sqlite, Naming::WindowsPath, WholePatch,
+     NamesOutsideAscii},
+    {"Access file, dates with a time of day", Bitness::X86, Route::Access, Naming::WindowsPath, WholePatch,
+     TimesOfDay},
+    {"Access file, long notes in tables without a key", Bitness::X86, Route::Access, Naming::WindowsPath,
+     WholePatch, KeylessLongNotes},
+    {"Access file, panel dates as US text in a Text column", Bitness::X86, Route::Access, Naming::WindowsPath,
+     WholePatch, UsDatesInText},
+    {"Access file, names outside ASCII", Bitness::X86, Route::Access, Naming::WindowsPath, WholePatch,
+     NamesOutsideAscii},
+    {"Access file in a folder named with letters outside ASCII, ';', '=' and braces", Bitness::X86, Route::Access,
+     Naming::WindowsPath, {Run::Patch}, Demo, "Labor Müller; Proben {2013}=ÅÄÖ"},
     {"SQLite file by its Unix path, held by another program, then free", Bitness::X86, Route::Sqlite,
      Naming::UnixPath, {Run::Locked, Run::Patch}},
     {"a run killed amid the steps, then run again", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
@@ -219,17 +279,40 @@ std::string WindowsPath(const std::string &path)
     return windows;
 }
 
-// The demo data after one run of the Linux program.
-const std::map<std::string, DataFixture::Rows> &LinuxResult()
+// The rows of the Access route's file: the demo's columns typed as in Access (short texts of
+// a length, notes as Memo), then the variant's change, then each Date/Time in the driver's form.
+std::string AccessRowsSql(const std::string &change)
 {
-    static const std::map<std::string, DataFixture::Rows> result = [] {
-        DataFixture fixture;
-        const std::string path = fixture.CreateDemo();
-        const Outcome linux = RunToEnd({ORVA_LINUX_PROGRAM, "--unattended", "--no-backup", "--data-file", path});
-        REQUIRE_MESSAGE(linux.status == 0, linux.err);
-        return DataFixture::Dump(path);
-    }();
-    return result;
+    std::string sql = DataFixture::DemoSql();
+    const std::pair<const char *, const char *> typed[] = {
+        {"TAXA TEXT", "TAXA VARCHAR(60)"},           {"Comment TEXT", "Comment MEMO"},
+        {"panelcode TEXT", "panelcode VARCHAR(10)"}, {"description TEXT", "description VARCHAR(100)"},
+        {"DBVersion TEXT", "DBVersion VARCHAR(10)"}, {"Reason TEXT", "Reason VARCHAR(50)"},
+    };
+    for (const auto &[from, to] : typed)
+        sql = ReplaceAll(sql, from, to);
+    return sql + change
+        + "UPDATE Panels SET lastupdated = strftime('%Y-%m-%d %H:%M:%S.000', lastupdated)"
+          " WHERE typeof(lastupdated) = 'text' AND strftime('%Y', lastupdated) IS NOT NULL"
+          " AND (SELECT type FROM pragma_table_info('Panels') WHERE name = 'lastupdated') LIKE '%DATE%';"
+          "UPDATE updates SET Date = strftime('%Y-%m-%d %H:%M:%S.000', Date);";
+}
+
+// The data file of the case in folder, made afresh: its path and the path of the file that holds
+// its rows.
+std::pair<std::string, std::string> MakeDataFile(const Case &c, const std::string &folder)
+{
+    const std::string dataPath = folder + "/ORVAData.mdb";
+    if (c.route == Route::Sqlite) {
+        DataFixture::Execute(dataPath, DataFixture::DemoSql() + c.data.change);
+        return {dataPath, dataPath};
+    }
+    const std::string rowsPath = dataPath + ".sqlite";
+    DataFixture::Execute(rowsPath, AccessRowsSql(c.data.change));
+    // After the header, the rows file it was made with (see the test driver).
+    const std::string header = std::string("\0\1\0\0Standard Jet DB\0", 20) + rowsPath;
+    WriteContent(dataPath, header + std::string(2048 - header.size(), '\0'));
+    return {dataPath, rowsPath};
 }
 
 // One case's data file, the program beside the stand-in ORVA.exe, and the runs made on them.
@@ -242,17 +325,11 @@ public:
         programPath_ = programs_.FilePath(fs::path(program).filename());
         fs::copy_file(program, programPath_);
         fs::copy_file(ORVA_STAND_IN, programs_.FilePath("ORVA.exe"));
-        dataPath_ = data_.Folder() + "/ORVAData.mdb";
-        if (c.route == Route::Sqlite) {
-            data_.CreateDemo();
-            rowsPath_ = dataPath_;
-        } else {
-            rowsPath_ = data_.CreateDemo("ORVAData.mdb.sqlite");
-            // After the header, the rows file it was made with (see the test driver).
-            const std::string header = std::string("\0\1\0\0Standard Jet DB\0", 20) + rowsPath_;
-            WriteContent(dataPath_, header + std::string(2048 - header.size(), '\0'));
-        }
+        folder_ = data_.Path() + '/' + c.folder;
+        fs::create_directory(folder_);
+        std::tie(dataPath_, rowsPath_) = MakeDataFile(c, folder_);
         firstBytes_ = ContentOf(dataPath_);
+        linuxResult_ = LinuxResult();
         if (c.naming == Naming::Registry)
             Wine({"reg", "add", std::string(SettingKey) + "\\QLSData", "/v", "DataPath", "/t", "REG_SZ", "/d",
                   WindowsPath(dataPath_), "/f"});
@@ -268,7 +345,7 @@ public:
     {
         const std::string before = ContentOf(dataPath_);
         const auto rowsBefore = DataFixture::Dump(rowsPath_);
-        const std::string listingBefore = ListingOf(data_.Folder());
+        const std::string listingBefore = ListingOf(folder_);
         switch (run) {
         case Run::DryRunWouldChange:
         case Run::DryRunNothing: {
@@ -276,7 +353,7 @@ public:
             CHECK(dry.status == (run == Run::DryRunWouldChange ? 3 : 0));
             CHECK(ContentOf(dataPath_) == before);
             CHECK(DataFixture::Dump(rowsPath_) == rowsBefore);
-            CHECK(ListingOf(data_.Folder()) == listingBefore);
+            CHECK(ListingOf(folder_) == listingBefore);
             break;
         }
         case Run::Patch:
@@ -298,7 +375,7 @@ public:
             CHECK(locked.status == 75); // try again later
             CHECK(locked.err.find("message ") != std::string::npos);
             CHECK(ContentOf(dataPath_) == before);
-            CHECK(ListingOf(data_.Folder()) == listingBefore);
+            CHECK(ListingOf(folder_) == listingBefore);
             break;
         }
         case Run::Killed: {
@@ -349,11 +426,27 @@ private:
         REQUIRE_MESSAGE(outcome.status == 0, "wine ", arguments[0], ": ", outcome.err);
     }
 
+    // The rows the Linux program leaves on the same data file, made afresh beside this one and
+    // reached the same way: a SQLite file through SQLite's engine, an Access file through the
+    // test driver's Access route.
+    std::map<std::string, DataFixture::Rows> LinuxResult() const
+    {
+        TempFolder linuxData;
+        const std::string folder = linuxData.Path() + '/' + case_.folder;
+        fs::create_directory(folder);
+        const auto [dataPath, rowsPath] = MakeDataFile(case_, folder);
+        const Outcome linux = RunToEnd({ORVA_LINUX_PROGRAM, "--unattended", "--no-backup", "--data-file", dataPath},
+                                       {"LC_ALL=C.UTF-8", std::string("ODBCSYSINI=") + ORVA_ODBC_X64,
+                                        "ODBCINSTINI=odbcinst.ini"});
+        REQUIRE_MESSAGE(linux.status == 0, linux.out, linux.err);
+        return DataFixture::Dump(rowsPath);
+    }
+
     // The Linux program's rows, and beside them the copy of the file as it was first.
     void CheckPatched() const
     {
-        CHECK(DataFixture::Dump(rowsPath_) == LinuxResult());
-        CHECK(ContentOf(data_.Folder() + "/ORVAData-before-0613.mdb") == firstBytes_);
+        CHECK(DataFixture::Dump(rowsPath_) == linuxResult_);
+        CHECK(ContentOf(folder_ + "/ORVAData-before-0613.mdb") == firstBytes_);
     }
 
     void ApplyAndExitInWindow()
@@ -381,11 +474,13 @@ private:
 
     const Case &case_;
     TempFolder programs_;
-    DataFixture data_;
+    TempFolder data_;
+    std::string folder_;
     std::string programPath_;
     std::string dataPath_;
     std::string rowsPath_;
     std::string firstBytes_;
+    std::map<std::string, DataFixture::Rows> linuxResult_;
 };
 
 } // namespace
@@ -397,7 +492,7 @@ TEST_CASE("the Windows programs under Wine")
         {
             Installation installation(c);
             for (const Run run : c.runs) {
-                INFO("run: ", NameOf(run));
+                INFO("run: ", std::string(NameOf(run)));
                 installation.Check(run);
             }
         }

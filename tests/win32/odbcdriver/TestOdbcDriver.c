@@ -15,8 +15,11 @@
  *
  * Written in C so that gcc-multilib builds the 32-bit driver without a 32-bit C++ library.
  * No W functions are defined: the host's SQLite ODBC driver has none either, and the driver
- * manager converts for drivers without them. */
+ * manager converts for drivers without them (the connection string as Latin-1: see Utf8FromLatin1). A file with the Access header takes the Access
+ * route (AccessRoute.c). */
 #define _GNU_SOURCE
+#include "AccessRoute.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdio.h>
@@ -145,6 +148,30 @@ static int CopyRowsNamedIn(const char *path, const char *rows)
     return copied;
 }
 
+/* The SQLite ODBC driver reads a file name only up to a ';' and has no braces for one: a path
+ * holding ';' or a brace is reached through a symbolic link of a plain name in the temporary
+ * folder, named for the path, which link holds; it goes again once the file is open. SQLite
+ * follows the link as it opens the file, so its journal stays beside the file. */
+static int PlainPath(Text *path, Text *link)
+{
+    link->length = 0;
+    link->text[0] = '\0';
+    if (!strpbrk(path->text, ";{}"))
+        return 1;
+    unsigned long hash = 5381;
+    for (const char *at = path->text; *at; ++at)
+        hash = hash * 33 + (unsigned char)*at;
+    const char *temporary = getenv("TMPDIR");
+    char name[PATH_MAX / 2];
+    snprintf(name, sizeof name, "%s/orva-test-odbc-%ld-%d-%lx.sqlite", temporary ? temporary : P_tmpdir,
+             (long)getuid(), (int)getpid(), hash);
+    unlink(name);
+    if (symlink(path->text, name) != 0 || !AppendText(link, name))
+        return 0;
+    *path = *link;
+    return 1;
+}
+
 /* "Key=value;", the value braced only where a ';' in it would end it early. */
 static int AppendAttribute(Text *to, const char *key, const char *value)
 {
@@ -157,8 +184,9 @@ static int AppendAttribute(Text *to, const char *key, const char *value)
     return AppendText(to, braced ? "};" : ";");
 }
 
-/* The connection string the SQLite ODBC driver is given; 0 when it cannot be made. */
-static int Rewrite(const char *in, Text *out)
+/* The connection string the SQLite ODBC driver is given, and whether it reaches a file with
+ * the Access header; 0 when it cannot be made. */
+static int Rewrite(const char *in, Text *out, int *accessFile, Text *link)
 {
     Text key, value, path;
     int hasTimeout = 0, hasFile = 0;
@@ -177,9 +205,10 @@ static int Rewrite(const char *in, Text *out)
                 if (access(rows.text, F_OK) != 0 && !CopyRowsNamedIn(path.text, rows.text))
                     return 0;
                 path = rows;
+                *accessFile = 1;
             }
             hasFile = 1;
-            if (!AppendAttribute(out, "Database", path.text))
+            if (!PlainPath(&path, link) || !AppendAttribute(out, "Database", path.text))
                 return 0;
             continue;
         }
@@ -192,6 +221,37 @@ static int Rewrite(const char *in, Text *out)
     return hasFile && AppendText(out, "NoCreat=1;");
 }
 
+/* unixODBC hands a driver without W functions the program's connection string one byte per
+ * letter, before the connection has a character set to convert with: letters up to U+00FF
+ * come as Latin-1, and are turned back into UTF-8 here; letters beyond that are lost. */
+static int Utf8FromLatin1(const char *in, Text *out)
+{
+    out->length = 0;
+    out->text[0] = '\0';
+    for (const unsigned char *at = (const unsigned char *)in; *at; ++at) {
+        const char bytes[2] = {(char)(0xC0 | (*at >> 6)), (char)(0x80 | (*at & 0x3F))};
+        if (!(*at < 0x80 ? Append(out, (const char *)at, 1) : Append(out, bytes, 2)))
+            return 0;
+    }
+    return 1;
+}
+
+/* Whether the text is UTF-8 throughout. */
+static int IsUtf8(const char *text)
+{
+    for (const unsigned char *at = (const unsigned char *)text; *at;) {
+        const int follow = *at < 0x80 ? 0 : (*at & 0xE0) == 0xC0 ? 1 : (*at & 0xF0) == 0xE0 ? 2
+                         : (*at & 0xF8) == 0xF0 ? 3 : -1;
+        if (follow < 0)
+            return 0;
+        ++at;
+        for (int i = 0; i < follow; ++i, ++at)
+            if ((*at & 0xC0) != 0x80)
+                return 0;
+    }
+    return 1;
+}
+
 SqlReturn SQLDriverConnect(void *connection, void *window, unsigned char *in, short inLength, unsigned char *out,
                            short outMax, short *outLength, unsigned short completion)
 {
@@ -200,12 +260,21 @@ SqlReturn SQLDriverConnect(void *connection, void *window, unsigned char *in, sh
         void *found = dlsym(RTLD_NEXT, "SQLDriverConnect");
         memcpy(&sqliteDriverConnect, &found, sizeof found);
     }
-    Text given, rewritten;
+    Text given, utf8, rewritten, link;
+    link.length = 0;
     given.length = 0;
-    if (!sqliteDriverConnect || !in ||
-        !Append(&given, (const char *)in, inLength == SqlNts ? strlen((const char *)in) : (size_t)inLength) ||
-        !Rewrite(given.text, &rewritten))
-        return SqlError;
-    return sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text, SqlNts, out, outMax, outLength,
-                               completion);
+    int accessFile = 0;
+    const int rewrote =
+        sqliteDriverConnect && in &&
+        Append(&given, (const char *)in, inLength == SqlNts ? strlen((const char *)in) : (size_t)inLength) &&
+        (IsUtf8(given.text) || Utf8FromLatin1(given.text, &utf8)) &&
+        Rewrite(IsUtf8(given.text) ? given.text : utf8.text, &rewritten, &accessFile, &link);
+    const SqlReturn connected = rewrote ? sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text,
+                                                              SqlNts, out, outMax, outLength, completion)
+                                        : SqlError;
+    if (link.length > 0)
+        unlink(link.text);
+    if (accessFile && (connected == 0 || connected == 1))
+        AccessRouteBegins(connection);
+    return connected;
 }
