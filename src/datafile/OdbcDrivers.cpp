@@ -8,16 +8,6 @@ OdbcDrivers OdbcDrivers::MicrosoftAccess()
             ""};
 }
 
-OdbcDrivers OdbcDrivers::SqliteOdbc()
-{
-    return {{"SQLite3 ODBC Driver"},
-            "Database",
-            "SQLite ODBC driver",
-            "Timeout=2500;NoCreat=1;",
-            {"BEGIN IMMEDIATE", "ROLLBACK"},
-            "PRAGMA quick_check"};
-}
-
 std::string OdbcDrivers::ConnectionString(const std::string &driver, const std::string &path) const
 {
     // Drivers take a plain path, blanks and parentheses included; only a ';' would end the

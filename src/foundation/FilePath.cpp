@@ -2,6 +2,43 @@
 
 #include <system_error>
 
+#ifdef _WIN32
+#include "foundation/Text.h"
+
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+// A path the file system takes letter for letter ("\\?\C:\...", "\\?\UNC\server\share\...",
+// a device's "\\.\..."): no separator or ".." in it may be touched.
+bool IsVerbatim(const std::string &path)
+{
+    return path.size() >= 4 && path[0] == '\\' && path[1] == '\\' && (path[2] == '?' || path[2] == '.')
+        && path[3] == '\\';
+}
+
+// Windows' own absolute form of the path: the current drive and folder put in front of a
+// relative one, "." and ".." resolved, '/' made '\'; a share's "\\server\share" kept.
+std::string FullPathName(const std::string &path)
+{
+    const std::u16string wide = Utf16FromUtf8(path);
+    const auto *name = reinterpret_cast<const wchar_t *>(wide.c_str());
+    const DWORD needed = GetFullPathNameW(name, 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::u16string full(needed, u'\0');
+    const DWORD written = GetFullPathNameW(name, needed, reinterpret_cast<wchar_t *>(full.data()), nullptr);
+    if (written == 0 || written >= needed)
+        return path;
+    full.resize(written);
+    return Utf8FromUtf16(full);
+}
+#endif
+
+} // namespace
+
 std::filesystem::path PathFromUtf8(const std::string &path)
 {
     return std::filesystem::u8path(path);
@@ -16,6 +53,8 @@ std::string Utf8FromPath(const std::filesystem::path &path)
 std::string NativeSeparators(const std::string &path)
 {
 #ifdef _WIN32
+    if (IsVerbatim(path))
+        return path;
     std::string native = path;
     for (char &c : native) {
         if (c == '/')
@@ -29,9 +68,15 @@ std::string NativeSeparators(const std::string &path)
 
 std::string AbsolutePath(const std::string &path)
 {
+#ifdef _WIN32
+    // Windows' own rules, not the standard library's, which takes "\\server\share" for a
+    // folder "server" on the current drive.
+    return IsVerbatim(path) || path.empty() ? path : FullPathName(path);
+#else
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
     return error ? path : Utf8FromPath(absolute.lexically_normal());
+#endif
 }
 
 std::string SiblingWithSuffix(const std::string &path, const std::string &suffix)

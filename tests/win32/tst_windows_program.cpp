@@ -1,8 +1,9 @@
 // The Windows programs whole, under Wine: the x86 program unchanged (and one unattended run of
-// the x64 one), reaching real data files through Windows' ODBC calls, which Wine hands to the
-// host's driver manager and from there to the tests' own ODBC driver (odbcdriver/). One table
-// of cases; each is a data file and the runs made on it in turn, each run checked against the
-// Linux program's result on the same data.
+// the x64 one), on real data files: SQLite files through the SQLite engine built into the
+// program, Access files through Windows' ODBC calls, which Wine hands to the host's driver
+// manager and from there to the tests' own ODBC driver (odbcdriver/). One table of cases; each
+// is a data file and the runs made on it in turn, each run checked against the Linux program's
+// result on the same data.
 #include "support/DataFixture.h"
 #include "support/Files.h"
 #include "support/OtherProgram.h"
@@ -13,12 +14,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,14 +40,19 @@ enum class Bitness { X86, X64 };
 // test driver serves from the SQLite file "<file>.sqlite" beside it (a copy of the file gets a
 // copy of those rows).
 enum class Route { Sqlite, Access };
-// How the program is told of the data file.
-enum class Naming { WindowsPath, UnixPath, Registry };
+// How the program is told of the data file: by a drive path (Z:\...), a Unix path, the
+// registry's DataPath, a share's path (\\server\share\..., which Wine serves from its
+// dosdevices/unc folder), or a path taken letter for letter (\\?\UNC\..., \\?\Z:\...).
+enum class Naming { WindowsPath, UnixPath, Registry, Share, VerbatimShare, VerbatimDrive };
 enum class Run {
     DryRunWouldChange, // exit 3, nothing written
     DryRunNothing,     // exit 0, nothing written
     Patch,             // the Linux program's result, with the backup of the first bytes
     Rerun,             // the same, and nothing more changed
-    Locked,            // another program holds the write lock: exit 1, nothing written, no copy
+    Locked,            // another program holds the write lock: exit 75, nothing written, no copy
+    HeldAtStart,       // held whole at start for longer than a write waits: 75 all the same
+    ReadOnly,          // the file cannot be written: exit 77, nothing written, no copy
+    DryRunReadOnly,    // the same for a dry run
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
 };
@@ -51,7 +60,8 @@ enum class Run {
 const char *NameOf(Run run)
 {
     static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
-                                        "locked", "killed", "window"};
+                                        "locked", "held at start", "read-only", "dry run (read-only)",
+                                        "killed", "window"};
     return names[static_cast<int>(run)];
 }
 
@@ -61,6 +71,8 @@ struct Case {
     Route route;
     Naming naming;
     std::vector<Run> runs;
+    // The folder under the case's own that holds the data file; none when empty.
+    const char *folder = "";
 };
 
 const Case Cases[] = {
@@ -75,7 +87,26 @@ const Case Cases[] = {
     {"the data file named by DataPath in the registry", Bitness::X86, Route::Sqlite, Naming::Registry, {Run::Patch}},
     {"the window: Apply, then Exit starting ORVA", Bitness::X86, Route::Sqlite, Naming::WindowsPath, {Run::Window}},
     {"the 64-bit program", Bitness::X64, Route::Sqlite, Naming::WindowsPath, {Run::Patch}},
+    {"SQLite file held whole at start, let go only after the wait", Bitness::X86, Route::Sqlite,
+     Naming::WindowsPath, {Run::HeldAtStart, Run::Patch}},
+    {"SQLite file that cannot be written: patch, dry run, then writable", Bitness::X86, Route::Sqlite,
+     Naming::WindowsPath, {Run::ReadOnly, Run::DryRunReadOnly, Run::Patch}},
+    {"a folder named with letters outside ASCII and a ';'", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
+     {Run::DryRunWouldChange, Run::Patch, Run::Rerun}, "Größe; Ørva ½ 微生物"},
+    {"SQLite file on a share, \\\\server\\share\\...", Bitness::X86, Route::Sqlite, Naming::Share,
+     {Run::DryRunWouldChange, Run::Patch, Run::Rerun}},
+    {"SQLite file on a share, \\\\?\\UNC\\...", Bitness::X86, Route::Sqlite, Naming::VerbatimShare,
+     {Run::DryRunWouldChange, Run::Patch}},
+    {"SQLite file by its drive path taken letter for letter, \\\\?\\Z:\\...", Bitness::X86, Route::Sqlite,
+     Naming::VerbatimDrive, {Run::Patch}},
 };
+
+// The share that Wine serves from its dosdevices/unc folder.
+const char *const ShareServer = "orvaserver";
+const char *const ShareName = "orva share";
+// Longer than a write waits for a held file, so that a program that waited at each statement
+// would patch once the file is let go.
+constexpr auto HeldFor = std::chrono::seconds(10);
 
 const char *const SettingKey = "HKCU\\Software\\VB and VBA Program Settings\\ORVA";
 const char *const WindowTitle = "^ORVA\\(tm\\) - Electronic Quanta Compendium";
@@ -219,6 +250,30 @@ std::string WindowsPath(const std::string &path)
     return windows;
 }
 
+// The data file cannot be written while this lives: it has no write permission, and where the
+// tests run as root, whom Wine lets write anyway, it is immutable too.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : path_(std::move(path))
+    {
+        chmod(path_.c_str(), 0444);
+        if (geteuid() == 0)
+            REQUIRE_MESSAGE(RunToEnd({"chattr", "+i", path_}).status == 0,
+                            "chattr +i failed: the file system keeps no immutable attribute for ", path_);
+    }
+    ~ReadOnlyFile()
+    {
+        if (geteuid() == 0)
+            CHECK(RunToEnd({"chattr", "-i", path_}).status == 0);
+        chmod(path_.c_str(), 0644);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+private:
+    std::string path_;
+};
+
 // The demo data after one run of the Linux program.
 const std::map<std::string, DataFixture::Rows> &LinuxResult()
 {
@@ -242,12 +297,15 @@ public:
         programPath_ = programs_.FilePath(fs::path(program).filename());
         fs::copy_file(program, programPath_);
         fs::copy_file(ORVA_STAND_IN, programs_.FilePath("ORVA.exe"));
-        dataPath_ = data_.Folder() + "/ORVAData.mdb";
+        const std::string inFolder = *c.folder ? std::string(c.folder) + "/" : std::string();
+        dataFolder_ = *c.folder ? data_.Folder() + "/" + c.folder : data_.Folder();
+        fs::create_directories(fs::u8path(dataFolder_));
+        dataPath_ = dataFolder_ + "/ORVAData.mdb";
         if (c.route == Route::Sqlite) {
-            data_.CreateDemo();
+            data_.CreateDemo(inFolder + "ORVAData.mdb");
             rowsPath_ = dataPath_;
         } else {
-            rowsPath_ = data_.CreateDemo("ORVAData.mdb.sqlite");
+            rowsPath_ = data_.CreateDemo(inFolder + "ORVAData.mdb.sqlite");
             // After the header, the rows file it was made with (see the test driver).
             const std::string header = std::string("\0\1\0\0Standard Jet DB\0", 20) + rowsPath_;
             WriteContent(dataPath_, header + std::string(2048 - header.size(), '\0'));
@@ -256,19 +314,27 @@ public:
         if (c.naming == Naming::Registry)
             Wine({"reg", "add", std::string(SettingKey) + "\\QLSData", "/v", "DataPath", "/t", "REG_SZ", "/d",
                   WindowsPath(dataPath_), "/f"});
+        if (OnShare()) {
+            fs::create_directories(ShareServerFolder());
+            // A share left by a test run that was stopped goes first.
+            fs::remove(ShareServerFolder() + "/" + ShareName);
+            fs::create_directory_symlink(dataFolder_, ShareServerFolder() + "/" + ShareName);
+        }
     }
 
     ~Installation()
     {
         if (case_.naming == Naming::Registry)
             Wine({"reg", "delete", SettingKey, "/f"});
+        if (OnShare())
+            fs::remove(ShareServerFolder() + "/" + ShareName);
     }
 
     void Check(Run run)
     {
         const std::string before = ContentOf(dataPath_);
         const auto rowsBefore = DataFixture::Dump(rowsPath_);
-        const std::string listingBefore = ListingOf(data_.Folder());
+        const std::string listingBefore = ListingOf(dataFolder_);
         switch (run) {
         case Run::DryRunWouldChange:
         case Run::DryRunNothing: {
@@ -276,7 +342,7 @@ public:
             CHECK(dry.status == (run == Run::DryRunWouldChange ? 3 : 0));
             CHECK(ContentOf(dataPath_) == before);
             CHECK(DataFixture::Dump(rowsPath_) == rowsBefore);
-            CHECK(ListingOf(data_.Folder()) == listingBefore);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
             break;
         }
         case Run::Patch:
@@ -284,6 +350,9 @@ public:
             const Outcome patch = Patch({"--unattended"});
             CHECK_MESSAGE(patch.status == 0, patch.out, patch.err);
             CHECK(patch.err.empty());
+            // The path as the program was given it, a share's included (a Windows program's
+            // lines end in CR LF).
+            CHECK(patch.out.find("data-file " + DataFileNamed() + "\r\n") != std::string::npos);
             if (run == Run::Rerun)
                 CHECK(patch.out.find("rows changed 0: Patch 0613 was already applied; nothing was changed.")
                       != std::string::npos);
@@ -298,7 +367,31 @@ public:
             CHECK(locked.status == 75); // try again later
             CHECK(locked.err.find("message ") != std::string::npos);
             CHECK(ContentOf(dataPath_) == before);
-            CHECK(ListingOf(data_.Folder()) == listingBefore);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
+            break;
+        }
+        case Run::HeldAtStart: {
+            auto other = std::make_unique<OtherProgram>(rowsPath_, OtherProgram::Lock::Exclusive);
+            std::thread letGo([&other] {
+                std::this_thread::sleep_for(HeldFor);
+                other.reset();
+            });
+            const Outcome held = Patch({"--unattended"});
+            letGo.join();
+            CHECK_MESSAGE(held.status == 75, held.out, held.err); // try again later
+            CHECK(held.err.find("Error : 3045 The data file is in use by another program") != std::string::npos);
+            CHECK(ContentOf(dataPath_) == before);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
+            break;
+        }
+        case Run::ReadOnly:
+        case Run::DryRunReadOnly: {
+            const ReadOnlyFile readOnly(dataPath_);
+            const Outcome refused = Patch({run == Run::ReadOnly ? "--unattended" : "--dry-run"});
+            CHECK_MESSAGE(refused.status == 77, refused.out, refused.err); // fix the permissions
+            CHECK(refused.err.find("Error : 3027 The data file or its folder cannot be written") != std::string::npos);
+            CHECK(ContentOf(dataPath_) == before);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
             break;
         }
         case Run::Killed: {
@@ -325,10 +418,30 @@ private:
         command.insert(command.end(), options.begin(), options.end());
         if (case_.naming != Naming::Registry) {
             command.push_back("--data-file");
-            command.push_back(case_.naming == Naming::WindowsPath ? WindowsPath(dataPath_) : dataPath_);
+            command.push_back(case_.naming == Naming::UnixPath ? dataPath_ : DataFileNamed());
         }
         return command;
     }
+
+    // The data file's path in Windows' terms, as the program is given it and names it.
+    std::string DataFileNamed() const
+    {
+        const std::string onShare = std::string("\\\\") + ShareServer + "\\" + ShareName + "\\ORVAData.mdb";
+        switch (case_.naming) {
+        case Naming::Share:
+            return onShare;
+        case Naming::VerbatimShare:
+            return "\\\\?\\UNC" + onShare.substr(1);
+        case Naming::VerbatimDrive:
+            return "\\\\?\\" + WindowsPath(dataPath_);
+        default:
+            return WindowsPath(dataPath_);
+        }
+    }
+
+    bool OnShare() const { return case_.naming == Naming::Share || case_.naming == Naming::VerbatimShare; }
+
+    static std::string ShareServerFolder() { return WineState() + "/prefix/dosdevices/unc/" + ShareServer; }
 
     std::vector<std::string> Environment() const
     {
@@ -353,7 +466,7 @@ private:
     void CheckPatched() const
     {
         CHECK(DataFixture::Dump(rowsPath_) == LinuxResult());
-        CHECK(ContentOf(data_.Folder() + "/ORVAData-before-0613.mdb") == firstBytes_);
+        CHECK(ContentOf(dataFolder_ + "/ORVAData-before-0613.mdb") == firstBytes_);
     }
 
     void ApplyAndExitInWindow()
@@ -383,6 +496,7 @@ private:
     TempFolder programs_;
     DataFixture data_;
     std::string programPath_;
+    std::string dataFolder_;
     std::string dataPath_;
     std::string rowsPath_;
     std::string firstBytes_;
