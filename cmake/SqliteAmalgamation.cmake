@@ -16,7 +16,12 @@ target_compile_definitions(orva_sqlite3 PRIVATE
   SQLITE_OMIT_LOAD_EXTENSION
   SQLITE_OMIT_DEPRECATED
   SQLITE_OMIT_SHARED_CACHE
-  SQLITE_DEFAULT_MEMSTATUS=0)
+  SQLITE_DEFAULT_MEMSTATUS=0
+  # Pages are read through a mapping of the file (up to 256 MB) rather than one system call
+  # each, which under Wine costs several; writes at the file's position rather than through
+  # an OVERLAPPED offset, which costs Wine a round trip to its server each.
+  SQLITE_DEFAULT_MMAP_SIZE=268435456
+  SQLITE_WIN32_NO_OVERLAPPED)
 # SQLite's own code is not held to the program's warnings.
 target_compile_options(orva_sqlite3 PRIVATE -w)
 add_library(SQLite::SQLite3 ALIAS orva_sqlite3)
