@@ -13,6 +13,8 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 libodbc2:i386 libsqliteodbc:i386
   xvfb xdotool gcc-multilib
+  # chattr, which makes a file that Wine must not write even for root in the Windows tests.
+  e2fsprogs
 )
 # The npm client fetches SQLite's source for the Windows programs; one that came with another
 # Node.js (which Debian's npm package would conflict with) serves as well.

@@ -4,7 +4,8 @@
 #include <string>
 
 // Paths are UTF-8 text inside the program; the file system takes them as std::filesystem
-// paths, which on Windows are UTF-16.
+// paths, which on Windows are UTF-16, and where a drive's or a share's path is taken letter
+// for letter ("\\?\C:\...", "\\?\UNC\..."), its plain form, which the C runtime can take.
 std::filesystem::path PathFromUtf8(const std::string &path);
 std::string Utf8FromPath(const std::filesystem::path &path);
 // The path with the platform's own separators ('\' on Windows), as messages show it; a

@@ -18,6 +18,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,18 @@ TEST_CASE("a data file's path is made absolute by the system's own rules, a shar
         CHECK(NativeSeparators(absolute) == c.absolute);
         CHECK(SiblingWithSuffix(absolute, "-before-0613") == c.backup);
     }
+#ifdef _WIN32
+    // The C runtime under the standard library takes no '?' in a path: its file functions get
+    // the plain form of a drive's or a share's path, and anything else as it is.
+    const std::pair<std::string, std::string> plainForms[] = {
+        {"\\\\?\\C:\\ORVA\\ORVAData.mdb", "C:\\ORVA\\ORVAData.mdb"},
+        {"\\\\?\\UNC\\labserver\\orva share\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb"},
+        {"\\\\labserver\\orva share\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb"},
+        {"\\\\.\\pipe\\orva", "\\\\.\\pipe\\orva"},
+    };
+    for (const auto &[given, plain] : plainForms)
+        CHECK(Utf8FromPath(PathFromUtf8(given)) == plain);
+#endif
 }
 
 #ifdef _WIN32

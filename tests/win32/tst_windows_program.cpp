@@ -14,18 +14,17 @@
 
 #include <chrono>
 #include <csignal>
-#include <memory>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
