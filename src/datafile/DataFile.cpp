@@ -266,3 +266,63 @@ std::map<std::string, std::int64_t> DataFile::TableRowCounts()
 {
     return OpenEngine().TableRowCounts();
 }
+
+namespace {
+
+// A row as one text, its values' kinds kept apart, so equal rows and only they are equal keys.
+std::string RowKey(const Row &row)
+{
+    std::string key;
+    for (const Value &value : row)
+        key += std::to_string(static_cast<int>(value.GetKind())) + ':' + value.ToText() + '\x1f';
+    return key;
+}
+
+// The rows of from that to does not hold as often, at most limit of them.
+std::vector<Row> RowsMissingFrom(const std::vector<Row> &from, const std::vector<Row> &to, std::size_t limit)
+{
+    std::map<std::string, std::size_t> held;
+    for (const Row &row : to)
+        ++held[RowKey(row)];
+    std::vector<Row> missing;
+    for (const Row &row : from) {
+        std::size_t &count = held[RowKey(row)];
+        if (count > 0)
+            --count;
+        else if (missing.size() < limit)
+            missing.push_back(row);
+    }
+    return missing;
+}
+
+} // namespace
+
+TableDifference DataFile::DifferingRows(DataFile &other, const std::string &table, std::size_t limit)
+{
+    Engine &engine = OpenEngine();
+    TableDifference difference;
+    difference.schema = engine.ReadSchema(table);
+    const TableSchema &schema = difference.schema;
+    if (auto onlyHere = engine.RowsNotIn(other.DataPath(), schema, false, limit)) {
+        difference.onlyHere = std::move(*onlyHere);
+        difference.onlyThere = std::move(*engine.RowsNotIn(other.DataPath(), schema, true, limit));
+        return difference;
+    }
+    // Both files read whole, each through its own engine, the columns by this file's names.
+    Engine &otherEngine = other.OpenEngine();
+    const TableSchema otherSchema = otherEngine.ReadSchema(table);
+    std::string columns;
+    std::string otherColumns;
+    for (const std::string &column : schema.columns) {
+        if (otherSchema.IndexOf(column) < 0)
+            throw RunError(ErrNo::NoValueGiven, "The table " + table + " of " + other.DataPath() + " has no column " + column + ".");
+        columns += (columns.empty() ? "" : ", ") + engine.QuoteIdentifier(column);
+        otherColumns += (otherColumns.empty() ? "" : ", ") + otherEngine.QuoteIdentifier(column);
+    }
+    const std::vector<Row> here = engine.Select("SELECT " + columns + " FROM " + engine.QuoteIdentifier(schema.name), {}, schema);
+    const std::vector<Row> there = otherEngine.Select(
+        "SELECT " + otherColumns + " FROM " + otherEngine.QuoteIdentifier(otherSchema.name), {}, schema);
+    difference.onlyHere = RowsMissingFrom(here, there, limit);
+    difference.onlyThere = RowsMissingFrom(there, here, limit);
+    return difference;
+}

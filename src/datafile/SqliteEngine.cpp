@@ -275,6 +275,30 @@ public:
         return counts;
     }
 
+    std::optional<std::vector<Row>> RowsNotIn(const std::string &otherPath, const TableSchema &schema,
+                                              bool otherFirst, std::size_t limit) override
+    {
+        // The columns by name, so a table whose columns stand in another order still compares,
+        // and one without them fails as no copy of this one.
+        std::string columns;
+        for (const std::string &column : schema.columns)
+            columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(column);
+        const std::string table = QuoteIdentifier(schema.name);
+        const std::string here = "SELECT " + columns + " FROM main." + table;
+        const std::string there = "SELECT " + columns + " FROM compared." + table;
+        Execute("ATTACH DATABASE ? AS compared", {Value(otherPath)});
+        try {
+            std::vector<Row> rows = Select((otherFirst ? there + " EXCEPT " + here : here + " EXCEPT " + there)
+                                               + " LIMIT " + std::to_string(limit),
+                                           {}, schema);
+            Execute("DETACH DATABASE compared", {});
+            return rows;
+        } catch (...) {
+            sqlite3_exec(db_, "DETACH DATABASE compared", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
 private:
     // Page by page through the online backup, which reads the database as this connection
     // sees it, write-ahead log included.

@@ -354,14 +354,16 @@ void TestUnattended::LogFileOfRealRuns()
     QCOMPARE(records.mid(third + 1), applied.out);
     QVERIFY(applied.err.isEmpty());
 
-    // A log file that cannot be written is reported, and the patch runs all the same.
+    // A log file that cannot be written stops the run before it reads or writes anything.
     DataFixture elsewhere;
     const std::string other = elsewhere.CreateDemo();
+    const std::string untouched = ContentOf(other);
     const Installation::Result unlogged = installation.Run(
         {"--unattended", "--data-file", QString::fromStdString(other), "--log", QStringLiteral("/nonexistent/folder/rollout.log")});
-    QCOMPARE(unlogged.exitStatus, 0);
-    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file failed \"/nonexistent/folder/rollout.log\" ")), qPrintable(unlogged.err));
-    QVERIFY(unlogged.out.last().startsWith(QStringLiteral("result outcome=applied exit=0 ")));
+    QCOMPARE(unlogged.exitStatus, 73);
+    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file refused \"/nonexistent/folder/rollout.log\" ")), qPrintable(unlogged.err));
+    QVERIFY(unlogged.out.isEmpty());
+    QCOMPARE(ContentOf(other), untouched);
 }
 
 void TestUnattended::Restore_data()
