@@ -377,6 +377,17 @@ void TestUnattended::Restore_data()
 
     QTest::newRow("after a patch") << "patched" << QStringList{} << 0 << "restored" << "original" << "";
     QTest::newRow("dry run") << "patched" << QStringList{"--dry-run"} << 3 << "would-change" << "unchanged" << "";
+    // A restore stopped at each of its writes: the next one completes it.
+    QTest::newRow("stopped keeping the patched file") << "kept half" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped after keeping the patched file") << "kept" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped copying the backup") << "restoring half" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped before its rename") << "restoring" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped after its rename") << "renamed" << QStringList{} << 0 << "already-restored" << "unchanged" << "";
+    QTest::newRow("data file reached through a link") << "linked" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("backup is a link to the data file") << "backup linked" << QStringList{} << 1 << "not-applied"
+        << "unchanged" << "it is not a file of its own";
+    QTest::newRow("backup is another laboratory's file") << "backup of another laboratory" << QStringList{} << 1
+        << "not-applied" << "unchanged" << "its rows in Panels are not the data file's, so it is not a copy of this data file.";
     QTest::newRow("no backup") << "fresh" << QStringList{} << 2 << "no-data-file" << "unchanged"
         << "There is no backup copy ";
     QTest::newRow("no data file") << "none" << QStringList{} << 2 << "no-data-file" << "unchanged"
@@ -406,11 +417,20 @@ void TestUnattended::Restore()
     Installation installation;
     const QString path = installation.DataFileBeside();
     const QDir folder(installation.Folder());
-    const QString backup = folder.filePath(QStringLiteral("ORVAData-before-0613.mdb"));
-    const QString kept = folder.filePath(QStringLiteral("ORVAData-after-0613.mdb"));
+    // The data file reached through a link beside the program lies in a folder of its own,
+    // with its copies beside it.
+    const bool linked = state == QLatin1String("linked");
+    const QDir realFolder(linked ? folder.filePath(QStringLiteral("data")) : folder.path());
+    const QString realPath = realFolder.filePath(QStringLiteral("ORVAData.mdb"));
+    const QString backup = realFolder.filePath(QStringLiteral("ORVAData-before-0613.mdb"));
+    const QString kept = realFolder.filePath(QStringLiteral("ORVAData-after-0613.mdb"));
     std::map<std::string, DataFixture::Rows> original;
+    if (linked) {
+        QVERIFY(folder.mkdir(QStringLiteral("data")));
+        QVERIFY(QFile::link(realPath, path));
+    }
     if (state != QLatin1String("none")) {
-        DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+        DataFixture::Execute(realPath.toStdString(), DataFixture::DemoSql());
         original = DataFixture::Dump(path.toStdString());
     }
     if (state != QLatin1String("none") && state != QLatin1String("fresh"))
@@ -425,6 +445,23 @@ void TestUnattended::Restore()
         DamageTable(backup.toStdString(), "updates");
     } else if (state == QLatin1String("after taken")) {
         WriteContent(kept.toStdString(), "someone's file");
+    } else if (state == QLatin1String("kept half")) {
+        WriteContent(kept.toStdString() + ".partial", ContentOf(path.toStdString()).substr(0, 4096));
+    } else if (state == QLatin1String("kept") || state == QLatin1String("restoring half")
+               || state == QLatin1String("restoring") || state == QLatin1String("renamed")) {
+        QVERIFY(QFile::copy(path, kept));
+        const std::string backupBytes = ContentOf(backup.toStdString());
+        if (state == QLatin1String("restoring half"))
+            WriteContent(path.toStdString() + ".restoring.partial", backupBytes.substr(0, backupBytes.size() / 2));
+        else if (state == QLatin1String("restoring"))
+            WriteContent(path.toStdString() + ".restoring", backupBytes);
+        else if (state == QLatin1String("renamed"))
+            WriteContent(path.toStdString(), backupBytes);
+    } else if (state == QLatin1String("backup linked")) {
+        QVERIFY(QFile::remove(backup));
+        QVERIFY(QFile::link(path, backup));
+    } else if (state == QLatin1String("backup of another laboratory")) {
+        DataFixture::Execute(backup.toStdString(), "UPDATE Panels SET description = 'Our own panel' WHERE panelcode = 'NH';");
     }
     const std::string before = ContentOf(path.toStdString());
     const std::vector<std::string> filesBefore = Listing(folder.path().toStdString());
@@ -452,16 +489,20 @@ void TestUnattended::Restore()
             QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + path));
         return;
     }
-    // Restored: the original rows are back, the patched file is kept beside them, the backup stays.
+    // Restored: the original rows are back, the patched file is kept beside them, the backup stays;
+    // the real file is replaced, a link to it stays a link.
     QCOMPARE(DataFixture::Dump(path.toStdString()), original);
     QCOMPARE(DataFixture::Dump(kept.toStdString()), patched);
     QCOMPARE(DataFixture::Dump(backup.toStdString()), original);
+    QCOMPARE(QFileInfo(path).isSymLink(), linked);
     QCOMPARE(run.out.last(), QStringLiteral("result outcome=restored exit=0 rows=0 failed=0 backup=%1 data-file=%2").arg(backup, path));
     QCOMPARE(run.out.filter(QRegularExpression(QStringLiteral("^restore "))),
-             (QStringList{QStringLiteral("restore kept ") + kept, QStringLiteral("restore replaced ") + path}));
-    const std::vector<std::string> files = Listing(folder.path().toStdString());
-    QCOMPARE(std::set<std::string>(files.cbegin(), files.cend()),
-             (std::set<std::string>{"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb", "ORVAPatch-0613"}));
+             (QStringList{QStringLiteral("restore kept ") + kept, QStringLiteral("restore replaced ") + realPath}));
+    const std::vector<std::string> files = Listing(realFolder.path().toStdString());
+    std::set<std::string> expected = {"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb"};
+    if (!linked)
+        expected.insert("ORVAPatch-0613");
+    QCOMPARE(std::set<std::string>(files.cbegin(), files.cend()), expected);
     // The patch applies again after a restore, onto the same rows as the first time.
     const Installation::Result again = installation.Run({QStringLiteral("--unattended")});
     QCOMPARE(again.exitStatus, 0);
