@@ -29,18 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The same failure of a check before the first write, told in words that say what it means
-// for the data file.
-RunError Explained(const RunError &failure)
-{
-    if (failure.Number() == ErrNo::Locked)
-        return DataFileInUse(failure.Description());
-    if (failure.Number() == ErrNo::ReadOnly)
-        return RunError(failure.Number(),
-                        "The data file or its folder cannot be written (" + failure.Description() + ").");
-    return failure;
-}
-
 // Moves from to a name where no file stands; fails rather than replace one. The reason in
 // plain words, empty when it was moved.
 std::string RenameWithoutReplacing(const std::string &from, const std::string &to)
@@ -131,7 +119,9 @@ void DataFile::OpenDataFile()
                                                          : OpenWithoutOdbc(absolute);
     } catch (const EngineError &failure) {
         openFailureKind_ = failure.Kind();
-        openFailure_ = failure.Description();
+        openFailure_ = failure.Kind() == FailureKind::PathTooLong || failure.Kind() == FailureKind::DiskError
+            ? ExplainedForDataFile(failure).Description()
+            : failure.Description();
         if (odbc != odbcDrivers_.end()) {
             const std::string recognised = DataFileFormatName(format) + " recognised, but ";
             openFailure_ = failure.Kind() == FailureKind::DriverMissing
@@ -217,7 +207,7 @@ void DataFile::CheckIntact()
     try {
         OpenEngine().CheckIntact();
     } catch (const EngineError &failure) {
-        throw Explained(failure);
+        throw ExplainedForDataFile(failure);
     }
 }
 
@@ -226,7 +216,7 @@ void DataFile::CheckWritable()
     try {
         OpenEngine().CheckWritable();
     } catch (const RunError &failure) {
-        throw Explained(failure);
+        throw ExplainedForDataFile(failure);
     }
 }
 
@@ -245,11 +235,14 @@ void DataFile::CopyTo(const std::string &path)
     try {
         OpenEngine().CopyTo(partial);
     } catch (const RunError &failure) {
-        // A damaged or held data file is told as such; anything else is the copy's failure.
-        if (failure.Number() == ErrNo::DataFileDamaged || failure.Number() == ErrNo::Locked) {
-            RemoveFile(partial);
-            throw Explained(failure);
-        }
+        // A damaged or held data file is told as such; anything else is the copy's failure, a
+        // full disk or an I/O error with its own number.
+        RemoveFile(partial);
+        if (failure.Number() == ErrNo::DataFileDamaged || failure.Number() == ErrNo::Locked)
+            throw ExplainedForDataFile(failure);
+        if (failure.Number() == ErrNo::DiskFull || failure.Number() == ErrNo::DiskError)
+            throw RunError(failure.Number(), "The backup copy " + path + " could not be made: "
+                                                 + ExplainedForDataFile(failure).Description());
         throw failed(failure.Description());
     }
     // The copy reached the disk with the engine; its name in the folder does before anything

@@ -21,7 +21,7 @@ constexpr int BusyTimeoutMs = 5000;
 
 [[noreturn]] void Fail(sqlite3 *db, int code)
 {
-    throw EngineError::FromSqlite(code, sqlite3_errmsg(db));
+    throw EngineError::FromSqlite(code, sqlite3_errmsg(db), sqlite3_system_errno(db));
 }
 
 // A connection to the file at path; throws EngineError when it cannot be opened.
@@ -32,7 +32,8 @@ sqlite3 *OpenConnection(const std::string &path, int flags)
     if (opened == SQLITE_OK)
         return db;
     const EngineError failure = EngineError::FromSqlite(db ? sqlite3_extended_errcode(db) : opened,
-                                                        db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
+                                                        db ? sqlite3_errmsg(db) : sqlite3_errstr(opened),
+                                                        db ? sqlite3_system_errno(db) : 0);
     sqlite3_close(db);
     throw failure;
 }
@@ -337,7 +338,7 @@ private:
             std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add, error);
         if (error)
-            throw RunError(ErrNo::PathFileAccess, error.message());
+            throw EngineError::FromSystem(error.default_error_condition().value(), error.message());
     }
 
     bool InWriteAheadMode()
