@@ -162,7 +162,7 @@ void TestUnattended::Options()
     if (arguments.contains(QStringLiteral("--help"))) {
         for (const char *option : {"--unattended", "--dry-run", "--data-file PATH", "--verbose", "--help", "--version"})
             QVERIFY2(run.out.filter(QLatin1String(option)).size() >= 1, option);
-        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 ", "  75 ", "  77 "})
+        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 ", "  73 ", "  75 ", "  77 "})
             QCOMPARE(run.out.filter(QRegularExpression(QLatin1Char('^') + QLatin1String(status))).size(), 1);
     }
     if (file == QLatin1String("fresh") && exitStatus == 3) {
@@ -194,9 +194,9 @@ void TestUnattended::Outcomes_data()
 
     const QStringList unattended{QStringLiteral("--unattended")};
     QTest::newRow("failing data file") << "broken" << "" << unattended << 1
-        << "\\nPatch Failed to update ORVA Quanta QD Database\" answer OK";
+        << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
     QTest::newRow("failing data file, dry run") << "broken" << "" << QStringList{"--dry-run"} << 1
-        << "\\nPatch Failed to update ORVA Quanta QD Database\" answer OK";
+        << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
     QTest::newRow("no data file") << "" << "" << unattended << 2
         << "message \"ORVA Patch 0613\" \"ORVA Patch failed to locate the ORVAData.mdb data file at ";
     QTest::newRow("the setting's path") << "" << "demo" << unattended << 0 << "";

@@ -46,12 +46,13 @@ enum class Run {
     Locked,            // another program holds the write lock: exit 1, nothing written, no copy
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
+    ThroughHardLink,   // a second run through a hard link while the first works: exit 75, nothing written
 };
 
 const char *NameOf(Run run)
 {
     static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
-                                        "locked", "killed", "window"};
+                                        "locked", "killed", "window", "through a hard link"};
     return names[static_cast<int>(run)];
 }
 
@@ -75,6 +76,8 @@ const Case Cases[] = {
     {"the data file named by DataPath in the registry", Bitness::X86, Route::Sqlite, Naming::Registry, {Run::Patch}},
     {"the window: Apply, then Exit starting ORVA", Bitness::X86, Route::Sqlite, Naming::WindowsPath, {Run::Window}},
     {"the 64-bit program", Bitness::X64, Route::Sqlite, Naming::WindowsPath, {Run::Patch}},
+    {"one patch at a time, whatever name reaches the file", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
+     {Run::ThroughHardLink, Run::Patch}},
 };
 
 const char *const SettingKey = "HKCU\\Software\\VB and VBA Program Settings\\ORVA";
@@ -315,17 +318,23 @@ public:
         case Run::Window:
             ApplyAndExitInWindow();
             break;
+        case Run::ThroughHardLink:
+            SecondRunThroughHardLink();
+            break;
         }
     }
 
 private:
-    std::vector<std::string> Command(std::vector<std::string> options) const
+    // The program with options, told of the data file as the case names it, or by dataPath.
+    std::vector<std::string> Command(std::vector<std::string> options, std::string dataPath = {}) const
     {
         std::vector<std::string> command = {ORVA_WINE, programPath_};
         command.insert(command.end(), options.begin(), options.end());
+        if (dataPath.empty())
+            dataPath = dataPath_;
         if (case_.naming != Naming::Registry) {
             command.push_back("--data-file");
-            command.push_back(case_.naming == Naming::WindowsPath ? WindowsPath(dataPath_) : dataPath_);
+            command.push_back(case_.naming == Naming::WindowsPath ? WindowsPath(dataPath) : dataPath);
         }
         return command;
     }
@@ -354,6 +363,28 @@ private:
     {
         CHECK(DataFixture::Dump(rowsPath_) == LinuxResult());
         CHECK(ContentOf(data_.Folder() + "/ORVAData-before-0613.mdb") == firstBytes_);
+    }
+
+    // The first run waits for the write lock another program holds; a second one, started
+    // meanwhile through a hard link of the same file under another name, meets the lock of the
+    // file's identity and leaves the file alone.
+    void SecondRunThroughHardLink()
+    {
+        const std::string link = data_.Folder() + "/Other.mdb";
+        fs::create_hard_link(dataPath_, link);
+        const std::string before = ContentOf(dataPath_);
+        const OtherProgram other(rowsPath_, OtherProgram::Lock::Writing);
+        TempFolder logs;
+        const Started first = Start(Command({"--unattended"}), Environment(), logs.Path());
+        REQUIRE_MESSAGE(WaitFor([&] { return fs::exists(dataPath_ + ".lock"); }), "the first run took no lock");
+        const Outcome second = RunToEnd(Command({"--unattended"}, link), Environment());
+        const Outcome firstOutcome = Finish(first);
+        CHECK_MESSAGE(second.status == 75, second.out, second.err);
+        CHECK(second.err.find("The patch is already running on this data file.") != std::string::npos);
+        CHECK(firstOutcome.status == 75); // the other program kept its write lock throughout
+        CHECK(ContentOf(dataPath_) == before);
+        CHECK(!fs::exists(link + ".lock"));
+        fs::remove(link);
     }
 
     void ApplyAndExitInWindow()
