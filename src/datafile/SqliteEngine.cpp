@@ -280,18 +280,29 @@ public:
                                               bool otherFirst, std::size_t limit) override
     {
         // The columns by name, so a table whose columns stand in another order still compares,
-        // and one without them fails as no copy of this one.
+        // and one without them fails as no copy of this one. A row is looked up in the other
+        // table by its key, through the key's index, where the table has one; else the two
+        // tables' rows are set against each other whole.
         std::string columns;
-        for (const std::string &column : schema.columns)
-            columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(column);
+        std::string sameRow;
+        for (std::size_t i = 0; i < schema.columns.size(); ++i) {
+            const std::string column = QuoteIdentifier(schema.columns[i]);
+            const bool key = schema.IsKeyColumn(static_cast<int>(i));
+            columns += (columns.empty() ? "" : ", ") + std::string("rows.") + column;
+            sameRow += (sameRow.empty() ? "" : " AND ") + std::string("other.") + column + (key ? " = " : " IS ")
+                + "rows." + column;
+        }
         const std::string table = QuoteIdentifier(schema.name);
-        const std::string here = "SELECT " + columns + " FROM main." + table;
-        const std::string there = "SELECT " + columns + " FROM compared." + table;
+        const std::string from = otherFirst ? "compared." : "main.";
+        const std::string to = otherFirst ? "main." : "compared.";
+        const std::string missing = schema.keyColumns.empty()
+            ? "SELECT " + columns + " FROM " + from + table + " AS rows EXCEPT SELECT " + columns + " FROM " + to + table
+                + " AS rows"
+            : "SELECT " + columns + " FROM " + from + table + " AS rows WHERE NOT EXISTS (SELECT 1 FROM " + to + table
+                + " AS other WHERE " + sameRow + ")";
         Execute("ATTACH DATABASE ? AS compared", {Value(otherPath)});
         try {
-            std::vector<Row> rows = Select((otherFirst ? there + " EXCEPT " + here : here + " EXCEPT " + there)
-                                               + " LIMIT " + std::to_string(limit),
-                                           {}, schema);
+            std::vector<Row> rows = Select(missing + " LIMIT " + std::to_string(limit), {}, schema);
             Execute("DETACH DATABASE compared", {});
             return rows;
         } catch (...) {

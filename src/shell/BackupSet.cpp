@@ -120,10 +120,15 @@ std::string BackupSet::ObjectionToRows(DataFile &data, DataFile &copy) const
         || !std::equal(tables.begin(), tables.end(), copiedTables.begin(),
                        [](const auto &table, const auto &copied) { return EqualsIgnoringCase(table.first, copied.first); }))
         return std::string("its tables are not the data file's") + NotThisFile;
+    auto copied = copiedTables.begin();
     for (const auto &[table, count] : tables) {
+        const std::int64_t copiedCount = (copied++)->second;
         // The history was compared above.
         if (EqualsIgnoringCase(table, "updates"))
             continue;
+        // The patch adds no row outside the history and removes none.
+        if (count != copiedCount)
+            return "its rows in " + table + " are not the data file's" + NotThisFile;
         const TableDifference difference = data.DifferingRows(copy, table, MostRowsThePatchWritesInATable);
         if (!DiffersOnlyWherePatched(difference))
             return "its rows in " + table + " are not the data file's" + NotThisFile;

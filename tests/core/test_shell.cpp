@@ -436,8 +436,9 @@ TEST_CASE("the backup's and the patched file's names beside the data file")
     for (const Case &expected : cases) {
         // With the platform's own separators (Windows: '\\').
         const BackupSet set(expected.data, "Patch 0613");
-        CHECK(set.CopyPath() == NativeSeparators(expected.backup));
-        CHECK(set.PatchedCopyPath() == NativeSeparators(expected.patched));
+        // A path without a drive is made absolute on Windows.
+        CHECK(set.CopyPath() == NativeSeparators(AbsolutePath(expected.backup)));
+        CHECK(set.PatchedCopyPath() == NativeSeparators(AbsolutePath(expected.patched)));
         CHECK(BackupSet::IsKeptBeside(expected.backup));
         CHECK(BackupSet::IsKeptBeside(expected.patched));
         CHECK_FALSE(BackupSet::IsKeptBeside(expected.data));
