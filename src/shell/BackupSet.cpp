@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <regex>
 
 namespace {
@@ -98,18 +99,31 @@ std::string BackupSet::ObjectionTo(DataFile &data, const std::string &copyPath) 
     copy.OpenDataFile();
     if (!copy.IsOpen())
         return "it does not open (" + copy.OpenFailure() + ").";
+    const auto cannotRead = [](const RunError &error) {
+        return "it cannot be read (Error " + std::to_string(error.Number()) + " " + error.Description() + ").";
+    };
+    // The integrity check reads the copy on a connection of its own, beside the comparison.
+    std::future<void> intact = std::async(std::launch::async, [&copy] { copy.CheckIntact(); });
+    std::string objection;
     try {
-        copy.CheckIntact();
         const PatchHistory copied = ReadPatchHistory(copy, patchName_);
         if (copied.namesPatch)
-            return "its update history already names " + patchName_ + ", so it is not from before the patch.";
+            objection = "its update history already names " + patchName_ + ", so it is not from before the patch.";
         // The patch only adds to the history: the copy's must be where the data file's begins.
-        if (!ReadPatchHistory(data, patchName_).BeginsWith(copied))
-            return std::string("its update history is not the start of the data file's") + NotThisFile;
-        return ObjectionToRows(data, copy);
+        else if (!ReadPatchHistory(data, patchName_).BeginsWith(copied))
+            objection = std::string("its update history is not the start of the data file's") + NotThisFile;
+        else
+            objection = ObjectionToRows(data, copy);
     } catch (const RunError &error) {
-        return "it cannot be read (Error " + std::to_string(error.Number()) + " " + error.Description() + ").";
+        objection = cannotRead(error);
     }
+    // A copy that is not intact is told as such, whatever else is wrong with it.
+    try {
+        intact.get();
+    } catch (const RunError &error) {
+        return cannotRead(error);
+    }
+    return objection;
 }
 
 std::string BackupSet::ObjectionToRows(DataFile &data, DataFile &copy) const

@@ -72,18 +72,27 @@ bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardO
         file.CheckWritable();
         const PatchHistory history = ReadPatchHistory(file, options.patchName);
         laterPatch_ = history.laterPatch;
-        std::string copyMade;
-        if (options.backup && history.namesPatch) {
-            // The file is past the patch already: a copy of it now would hold no original.
-            backupPath_ = set.CopyFromBefore(file);
-            if (backupPath_.empty())
-                noBackupReason_ = "the data file's update history already names " + options.patchName;
-        } else if (options.backup) {
-            copyMade = SecureBackup(file, set);
+        // A copy made now is checked as it is taken, in the file's place; otherwise the file
+        // itself is, on a connection of its own beside the look at earlier copies.
+        std::future<void> intact;
+        if (!options.backup || history.namesPatch || !set.CopyPathsInUse().empty())
+            intact = std::async(std::launch::async, [&file] { file.CheckIntact(); });
+        try {
+            if (options.backup && history.namesPatch) {
+                // The file is past the patch already: a copy of it now would hold no original.
+                backupPath_ = set.CopyFromBefore(file);
+                if (backupPath_.empty())
+                    noBackupReason_ = "the data file's update history already names " + options.patchName;
+            } else if (options.backup) {
+                SecureBackup(file, set);
+            }
+        } catch (...) {
+            if (intact.valid())
+                intact.wait();
+            throw;
         }
-        // A copy made now has been checked in the file's place; otherwise the file itself is.
-        if (copyMade.empty())
-            file.CheckIntact();
+        if (intact.valid())
+            intact.get();
     } catch (const RunError &error) {
         Release();
         backupPath_.clear();
@@ -94,7 +103,7 @@ bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardO
     return true;
 }
 
-std::string WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
+void WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
 {
     const std::string path = set.NextCopyPath();
     // Under the lock, a partial copy is what a killed run left.
@@ -106,7 +115,7 @@ std::string WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
     // The first run's copy is the one worth keeping: a later run leaves it alone.
     backupPath_ = set.CopyFromBefore(file);
     if (!backupPath_.empty())
-        return {};
+        return;
     if (path.empty())
         throw RunError(ErrNo::PathFileAccess, "The backup copy could not be made (every name for it is taken).");
     file.CopyTo(path);
@@ -117,7 +126,6 @@ std::string WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
         throw;
     }
     backupPath_ = path;
-    return path;
 }
 
 void WriteGuard::Release()

@@ -38,9 +38,8 @@ public:
 
 private:
     void Lock(const BackupSet &set);
-    // Finds or makes the copy of the data file from before the patch; the path of a copy made
-    // now (to be removed should a later check fail), empty when one was kept.
-    std::string SecureBackup(DataFile &file, const BackupSet &set);
+    // Finds or makes the copy of the data file from before the patch.
+    void SecureBackup(DataFile &file, const BackupSet &set);
 
     LockFile &lock_;
     bool locked_ = false;
