@@ -260,6 +260,11 @@ std::map<std::string, std::int64_t> DataFile::TableRowCounts()
     return OpenEngine().TableRowCounts();
 }
 
+std::vector<std::string> DataFile::TableNames()
+{
+    return OpenEngine().TableNames();
+}
+
 namespace {
 
 // A row as one text, its values' kinds kept apart, so equal rows and only they are equal keys.

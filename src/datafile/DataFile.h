@@ -69,6 +69,8 @@ public:
     void CopyTo(const std::string &path);
     // Every table of the open file with its number of rows.
     std::map<std::string, std::int64_t> TableRowCounts();
+    // The names of the open file's tables, in name order.
+    std::vector<std::string> TableNames();
     // The rows of table that this file and other (open as well) do not both hold, at most limit
     // on each side: compared by the engine where it reaches the other file itself, else row by
     // row as both files read them. Throws RunError when either has no such table or columns.

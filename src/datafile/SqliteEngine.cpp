@@ -262,12 +262,21 @@ public:
         Rollback();
     }
 
+    std::vector<std::string> TableNames() override
+    {
+        std::vector<std::string> names;
+        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                              "ORDER BY name");
+        while (tables.Step())
+            names.push_back(tables.Column(0).ToText());
+        return names;
+    }
+
     std::map<std::string, std::int64_t> TableRowCounts() override
     {
         std::map<std::string, std::int64_t> counts;
-        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-        while (tables.Step())
-            counts[tables.Column(0).ToText()] = 0;
+        for (const std::string &table : TableNames())
+            counts[table] = 0;
         for (auto &[table, count] : counts) {
             Statement rows(db_, "SELECT count(*) FROM " + QuoteIdentifier(table));
             rows.Step();

@@ -18,6 +18,7 @@ public:
     // The file the data path reaches, links resolved: the copies and the lock go beside it.
     const std::string &RealPath() const { return realPath_; }
     const std::optional<FileIdentity> &Identity() const { return identity_; }
+    const std::string &PatchName() const { return patchName_; }
     // "<real path>.lock": the lock beside the file.
     std::string LockPath() const { return realPath_ + ".lock"; }
     // The name of the machine's lock for the file's identity, the same from every name of it.

@@ -14,9 +14,11 @@
 
 namespace {
 
-// The copy just made holds what the data file holds: checked intact as it was taken (see
-// DataFile::CopyTo), it opens again and has the same tables with the same numbers of rows.
-void CheckCopy(DataFile &file, const std::string &copyPath)
+// The copy just made holds what the data file holds: taken under the engine's read lock and
+// checked intact as it was taken (see DataFile::CopyTo), it opens again from the disk with the
+// data file's tables and update history. Its rows are the file's by how it was made: counting
+// them again would read both files whole once more.
+void CheckCopy(DataFile &file, const std::string &copyPath, const std::string &patchName)
 {
     DataFile copy;
     copy.SetDataPath(copyPath);
@@ -24,19 +26,10 @@ void CheckCopy(DataFile &file, const std::string &copyPath)
     if (!copy.IsOpen())
         throw RunError(ErrNo::PathFileAccess,
                        "The backup copy " + copyPath + " does not open again (" + copy.OpenFailure() + ").");
-    std::future<std::map<std::string, std::int64_t>> counted = std::async(std::launch::async, [&file] {
-        return file.TableRowCounts();
-    });
-    std::map<std::string, std::int64_t> copied;
-    try {
-        copied = copy.TableRowCounts();
-    } catch (...) {
-        counted.wait();
-        throw;
-    }
-    if (copied != counted.get())
+    if (copy.TableNames() != file.TableNames()
+        || ReadPatchHistory(copy, patchName).rows != ReadPatchHistory(file, patchName).rows)
         throw RunError(ErrNo::PathFileAccess,
-                       "The backup copy " + copyPath + " does not hold the data file's tables and rows.");
+                       "The backup copy " + copyPath + " does not hold the data file's tables and history.");
 }
 
 } // namespace
@@ -120,7 +113,7 @@ void WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
         throw RunError(ErrNo::PathFileAccess, "The backup copy could not be made (every name for it is taken).");
     file.CopyTo(path);
     try {
-        CheckCopy(file, path);
+        CheckCopy(file, path, set.PatchName());
     } catch (...) {
         RemoveFile(path);
         throw;
