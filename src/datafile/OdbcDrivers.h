@@ -11,13 +11,6 @@ struct OdbcDrivers {
     std::string fileKeyword;
     std::string title;
     std::string attributes;
-    // Statements run one after another, each committed on its own, that take the file's write
-    // lock and let it go again without writing: the check that the file can be written now.
-    // None where the driver offers no such statement.
-    std::vector<std::string> writeCheck = {};
-    // The driver's integrity check: a statement whose result rows read exactly "ok" for an
-    // intact file. None where the driver offers no such check.
-    std::string intactCheck = {};
     // The driver keeps dates as text (SQLite's does): date columns are read as the text they
     // hold, so that a row is found again by it, and dates are written as ISO text.
     bool datesAsText = false;

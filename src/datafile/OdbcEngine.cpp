@@ -1,6 +1,5 @@
 #include "datafile/OdbcEngine.h"
 
-#include "datafile/IntegrityCheck.h"
 #include "datafile/NoSuchTable.h"
 #include "datafile/OdbcStatement.h"
 #include "foundation/DurableFile.h"
@@ -76,8 +75,7 @@ int CatalogNumber(const Value &field)
 class OdbcEngine : public Engine {
 public:
     OdbcEngine(std::string path, const OdbcDrivers &drivers)
-        : path_(std::move(path)), writeCheck_(drivers.writeCheck), intactCheck_(drivers.intactCheck),
-          datesAsText_(drivers.datesAsText)
+        : path_(std::move(path)), datesAsText_(drivers.datesAsText)
     {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_)))
             throw EngineError::FromOdbc("HY001", 0, "The ODBC driver manager could not be started.");
@@ -182,32 +180,15 @@ public:
         SQLSetConnectAttrW(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     }
 
-    // The driver's own check, where it has one, on a connection of its own so that it can
-    // read the whole file while this one goes on with the write check and the copy.
-    void CheckIntact() override
-    {
-        if (intactCheck_.empty())
-            return;
-        RequireIntact([this] {
-            OdbcEngine checking(path_, OdbcDrivers{});
-            checking.Connect(connectionString_);
-            std::vector<std::string> findings;
-            for (const Row &row : checking.Select(intactCheck_, {}, TableSchema{}))
-                findings.push_back(row.empty() ? std::string() : row.front().ToText());
-            return findings;
-        });
-    }
+    // ODBC has no integrity check of its own, nor does the Access driver offer one: the file
+    // passes, and the driver reports damage as it meets it.
+    void CheckIntact() override {}
 
-    // The driver's own statements that take the write lock and let it go; without them no
-    // more than a transaction begun and undone, as no write is harmless to every driver's file.
+    // No write is harmless to every driver's file: a transaction begun and undone.
     void CheckWritable() override
     {
-        if (writeCheck_.empty()) {
-            Begin();
-            Rollback();
-        }
-        for (const std::string &statement : writeCheck_)
-            Execute(statement, {});
+        Begin();
+        Rollback();
     }
 
     // The file is checked, then copied whole while no connection of this program holds it,
@@ -326,8 +307,6 @@ private:
     std::string path_;
     SQLHENV environment_ = SQL_NULL_HENV;
     SQLHDBC connection_ = SQL_NULL_HDBC;
-    const std::vector<std::string> writeCheck_;
-    const std::string intactCheck_;
     const bool datesAsText_;
     bool connected_ = false;
     std::string connectionString_;

@@ -1,10 +1,10 @@
 /* The test-only ODBC driver that the Windows programs reach under Wine, registered in the
- * tests' own driver list under the names the program asks for (the Access drivers' and the
- * SQLite ODBC driver's Windows name). It only rewrites the connection string and hands every
- * other call on to the host's SQLite ODBC driver, which it is linked against: the driver
- * manager finds those functions through this library's own dependencies.
+ * tests' own driver list under the names the program asks for (the Access drivers'). It
+ * rewrites the connection string and hands every other call on to the host's SQLite ODBC
+ * driver, which it is linked against: the driver manager finds those functions through this
+ * library's own dependencies.
  *
- * The rewrite: the file named by DBQ= (Access) or Database= (SQLite), a Windows path such as
+ * The rewrite: the file named by DBQ=, a Windows path such as
  * Z:\tmp\ORVAData.mdb or a Unix path, becomes Database=<Unix path>; a file that starts with
  * the Access header has its rows served from the SQLite file "<path>.sqlite" beside it. Such a
  * file names, after its header, the rows file it was made with: a copy of it (the program's
@@ -195,7 +195,7 @@ static int Rewrite(const char *in, Text *out, int *accessFile, Text *link)
         at = NextAttribute(at, &key, &value);
         if (key.length == 0)
             continue;
-        if (strcasecmp(key.text, "DBQ") == 0 || strcasecmp(key.text, "Database") == 0) {
+        if (strcasecmp(key.text, "DBQ") == 0) {
             if (!UnixPath(value.text, &path))
                 return 0;
             if (StartsWithAccessHeader(path.text)) {
