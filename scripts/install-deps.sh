@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
+# --list-missing only prints the missing ones, one a line, as package:architecture.
 set -euo pipefail
 
+# Each package for the machine's own architecture unless another is named: the Windows tests
+# need some for both (the 32-bit side of Wine and its ODBC driver from i386).
+native=$(dpkg --print-architecture)
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
@@ -12,12 +16,22 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 libodbc2:i386 libsqliteodbc:i386
   xvfb xdotool gcc-multilib
+  # Signing the release.
+  osslsigncode
 )
 
+# A package is there when dpkg has it installed for that architecture, or for all of them.
+installed=$(dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' |
+            awk '$3 == "ok" && $4 == "installed" { print $1 }')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$p" == *:* ]] || p=$p:$native
+  grep -qxF -e "$p" -e "${p%:*}:all" <<<"$installed" || missing+=("$p")
 done
+if [ "${1:-}" = --list-missing ]; then
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  exit 0
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
