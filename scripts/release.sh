@@ -26,6 +26,15 @@ bitnesses=(x86 x64)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The administrator's section of the README, from its heading to the next section's.
+awk '/^```/ { fenced = !fenced }
+     !fenced && /^## / { inside = ($0 ~ /^## For the administrator/) }
+     inside' README.md > "$work/README-administrator.md"
+if [ ! -s "$work/README-administrator.md" ]; then
+  echo "README.md has no section \"## For the administrator\"." >&2
+  exit 1
+fi
+
 # Each build from the commit's files alone, in a folder named differently from the other's.
 builds=("$work/a/ORVAPatch" "$work/second-build/ORVAPatch-0613-source")
 for tree in "${builds[@]}"; do
@@ -80,15 +89,7 @@ else
   echo "$signing (ORVA_SIGN_CERT names no code-signing certificate.)"
 fi
 (cd "$out" && sha256sum "${programs[@]}") > "$out/SHA256SUMS"
-
-# The administrator's section of the README, from its heading to the next section's.
-awk '/^```/ { fenced = !fenced }
-     !fenced && /^## / { inside = ($0 ~ /^## For the administrator/) }
-     inside' README.md > "$out/README-administrator.md"
-if [ ! -s "$out/README-administrator.md" ]; then
-  echo "README.md has no section \"## For the administrator\"." >&2
-  exit 1
-fi
+cp "$work/README-administrator.md" "$out/"
 
 date=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)
 cat > "$out/RELEASE-NOTE.md" <<EOF
