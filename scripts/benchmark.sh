@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Apply with its checks and backup against the patch's own statements in the sqlite3 shell plus
-# a copy of the file, side by side on a 40 MB data file (25,000 extra taxa per panel).
-# Targets: the program takes at most 1.5 times the yardstick, and peaks under 40 MB of memory.
+# a copy of the file, side by side on a 40 MB data file (25,000 extra taxa per panel), and the
+# same Apply by the x86 Windows program under Wine.
+# Targets: the program takes at most 1.5 times the yardstick, and peaks under 40 MB of memory;
+# the x86 program under Wine takes at most 1.5 times the Linux program.
 # Usage: scripts/benchmark.sh [rounds]   (from the project root; builds into build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
 build=${BUILD_DIR:-build}
 
-make --no-print-directory program >/dev/null
+make --no-print-directory program dist/windows-x86/ORVAPatch-0613.exe >/dev/null
 cmake --build "$build" --target orva_patch_statements >/dev/null
 program="$build/ORVAPatch-0613"
+windows_program=dist/windows-x86/ORVAPatch-0613.exe
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The Windows program runs in a Wine prefix of its own, whose wineserver stays up between the
+# runs as a Windows machine's system does.
+export WINEPREFIX="$work/wine" WINEDEBUG=-all
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+wine wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+"$wineserver" -p
 "$build/bench/orva_patch_statements" > "$work/statements.sql"
 
 # The demo file, grown by 25,000 taxa with notes in every panel the patch touches.
@@ -38,11 +48,12 @@ measure() { # seconds and peak kilobytes of a command, as "S KB"
   cat "$work/time"
 }
 
-program_times=() yardstick_times=() peak_kb=0
+program_times=() yardstick_times=() windows_times=() peak_kb=0
 for round in $(seq "$rounds"); do
-  rm -rf "$work/p" "$work/s" && mkdir "$work/p" "$work/s"
+  rm -rf "$work/p" "$work/s" "$work/w" && mkdir "$work/p" "$work/s" "$work/w"
   cp "$work/base.mdb" "$work/p/ORVAData.mdb"
   cp "$work/base.mdb" "$work/s/ORVAData.mdb"
+  cp "$work/base.mdb" "$work/w/ORVAData.mdb"
   sync
   read -r seconds kb < <(measure "$program" --unattended --data-file "$work/p/ORVAData.mdb")
   [ -s "$work/p/ORVAData-before-0613.mdb" ] || { echo "round $round: the program made no backup" >&2; exit 1; }
@@ -52,12 +63,19 @@ for round in $(seq "$rounds"); do
   read -r seconds _ < <(measure sh -c "cp '$work/s/ORVAData.mdb' '$work/s/copy.mdb' && sync '$work/s/copy.mdb' &&
                                      sqlite3 '$work/s/ORVAData.mdb' < '$work/statements.sql'")
   yardstick_times+=("$seconds")
+  sync
+  read -r seconds _ < <(measure wine "$windows_program" --unattended --data-file "$work/w/ORVAData.mdb")
+  [ -s "$work/w/ORVAData-before-0613.mdb" ] || { echo "round $round: the Windows program made no backup" >&2; exit 1; }
+  windows_times+=("$seconds")
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 program_median=$(median "${program_times[@]}")
 yardstick_median=$(median "${yardstick_times[@]}")
+windows_median=$(median "${windows_times[@]}")
 ratio=$(awk -v p="$program_median" -v y="$yardstick_median" 'BEGIN { printf "%.2f", p / y }')
+windows_ratio=$(awk -v w="$windows_median" -v p="$program_median" 'BEGIN { printf "%.2f", w / p }')
+size_kb() { echo $(( $(stat -c %s "$1") / 1024 )); }
 peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 
 echo "data file:   ${size_mb} MB, ${rounds} rounds, medians"
@@ -65,5 +83,8 @@ echo "program:     ${program_median} s (Apply with checks and backup, --unattend
 echo "yardstick:   ${yardstick_median} s (copy of the file + the patch's statements in sqlite3)"
 echo "ratio:       ${ratio} (target at most 1.5)"
 echo "peak memory: ${peak_mb} MB (target under 40)"
-awk -v r="$ratio" -v m="$peak_mb" 'BEGIN { exit !(r <= 1.5 && m < 40) }' && echo "targets met" ||
+echo "x86 program: ${windows_median} s under Wine, ${windows_ratio} times the Linux program's (target at most 1.5)"
+echo "sizes:       Linux program $(size_kb "$program") KB, x86 program $(size_kb "$windows_program") KB"
+awk -v r="$ratio" -v m="$peak_mb" -v w="$windows_ratio" 'BEGIN { exit !(r <= 1.5 && m < 40 && w <= 1.5) }' &&
+  echo "targets met" ||
   { echo "targets missed"; exit 1; }

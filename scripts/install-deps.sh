@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; does nothing when all are present.
-# --list-missing only prints the missing ones, one a line, as package:architecture.
+# Installs the Debian packages the build and the tests need, then SQLite's source for the
+# Windows programs (fetch-sqlite.sh); does nothing when all are present.
+# --list-missing only prints the missing packages, one a line, as package:architecture.
 set -euo pipefail
 
 # Each package for the machine's own architecture unless another is named: the Windows tests
@@ -16,9 +17,14 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 libodbc2:i386 libsqliteodbc:i386
   xvfb xdotool gcc-multilib
+  # chattr, which makes a file that Wine must not write even for root in the Windows tests.
+  e2fsprogs
   # Signing the release.
   osslsigncode
 )
+# The npm client fetches SQLite's source for the Windows programs; one that came with another
+# Node.js (which Debian's npm package would conflict with) serves as well.
+command -v npm >/dev/null || packages+=(npm)
 
 # A package is there when dpkg has it installed for that architecture, or for all of them.
 installed=$(dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' |
@@ -32,14 +38,17 @@ if [ "${1:-}" = --list-missing ]; then
   [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
   exit 0
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}. Run as root (or install them) and try again." >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}. Run as root (or install them) and try again." >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+"$(dirname "$0")/fetch-sqlite.sh"

@@ -40,6 +40,8 @@ builds=("$work/a/ORVAPatch" "$work/second-build/ORVAPatch-0613-source")
 for tree in "${builds[@]}"; do
   mkdir -p "$tree"
   git archive "$commit" | tar -x -C "$tree"
+  # SQLite's source as `make deps` fetched it and checked it against the commit's checksum.
+  cp -R external "$tree/"
   echo "Building the Windows programs in $tree"
   make -C "$tree" windows
 done

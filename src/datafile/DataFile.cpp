@@ -3,6 +3,7 @@
 #include "datafile/ObjectClosed.h"
 #include "datafile/OdbcEngine.h"
 #include "datafile/SelectStatement.h"
+#include "datafile/SqliteEngine.h"
 #include "foundation/DurableFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 #ifdef _WIN32
@@ -19,8 +19,6 @@
 
 #include <windows.h>
 #else
-#include "datafile/SqliteEngine.h"
-
 #include <cstdio>
 #include <fcntl.h>
 #endif
@@ -67,30 +65,11 @@ std::string RenameWithoutReplacing(const std::string &from, const std::string &t
 #endif
 }
 
-#ifdef _WIN32
-// Windows reaches every data file through ODBC: the program links no SQLite engine there.
-std::map<DataFileFormat, OdbcDrivers> DefaultOdbcDrivers()
-{
-    return {{DataFileFormat::JetOrAce, OdbcDrivers::MicrosoftAccess()},
-            {DataFileFormat::SQLite, OdbcDrivers::SqliteOdbc()}};
-}
-
-std::unique_ptr<Engine> OpenWithoutOdbc(const std::string &)
-{
-    throw std::logic_error("every data file format goes through ODBC on Windows");
-}
-#else
-// Elsewhere SQLite files are opened through SQLite's own C API.
+// SQLite files are opened through SQLite's own C API, Access files through ODBC.
 std::map<DataFileFormat, OdbcDrivers> DefaultOdbcDrivers()
 {
     return {{DataFileFormat::JetOrAce, OdbcDrivers::MicrosoftAccess()}};
 }
-
-std::unique_ptr<Engine> OpenWithoutOdbc(const std::string &path)
-{
-    return OpenSqliteEngine(path);
-}
-#endif
 
 } // namespace
 
@@ -128,7 +107,7 @@ void DataFile::OpenDataFile()
     const std::string absolute = AbsolutePath(dataPath_);
     try {
         connection_->engine = odbc != odbcDrivers_.end() ? OpenOdbcEngine(NativeSeparators(absolute), odbc->second)
-                                                         : OpenWithoutOdbc(absolute);
+                                                         : OpenSqliteEngine(absolute);
     } catch (const EngineError &failure) {
         openFailureKind_ = failure.Kind();
         openFailure_ = failure.Description();

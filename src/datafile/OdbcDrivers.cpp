@@ -10,18 +10,6 @@ OdbcDrivers OdbcDrivers::MicrosoftAccess()
     return access;
 }
 
-OdbcDrivers OdbcDrivers::SqliteOdbc()
-{
-    OdbcDrivers sqlite{{"SQLite3 ODBC Driver"},
-                       "Database",
-                       "SQLite ODBC driver",
-                       "Timeout=2500;NoCreat=1;",
-                       {"BEGIN IMMEDIATE", "ROLLBACK"},
-                       "PRAGMA quick_check"};
-    sqlite.datesAsText = true;
-    return sqlite;
-}
-
 std::string OdbcDrivers::ConnectionString(const std::string &driver, const std::string &path) const
 {
     // Drivers take a plain path, blanks and parentheses included; only a ';' would end the

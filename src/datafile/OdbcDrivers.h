@@ -28,11 +28,6 @@ struct OdbcDrivers {
     // Reads Jet 3/4 and ACE files. The ACE driver comes with Office or the Access Database
     // Engine; the older Jet-only one is all that 32-bit Windows itself brings.
     static OdbcDrivers MicrosoftAccess();
-    // SQLite files through the SQLite ODBC driver, under the name it registers on Windows. It
-    // reads only "Database=", is told never to make an empty database where it does not find
-    // the file, and waits about five seconds for a locked file, as SQLite's engine would (it
-    // waits its Timeout twice over before it gives up).
-    static OdbcDrivers SqliteOdbc();
 
     std::string ConnectionString(const std::string &driver, const std::string &path) const;
 };

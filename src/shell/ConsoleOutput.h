@@ -7,7 +7,9 @@
 // stream, a reader that went away) is dropped.
 
 // Ignores the broken-pipe signal and puts the null device where a standard stream is closed,
-// so no file the program opens later takes a standard stream's place. Call first in main.
+// so no file the program opens later takes a standard stream's place; on Windows, has the
+// standard output and error written as they are (WriteLine ends their lines in "\r\n"). Call
+// first in main, after any console is attached.
 void ProtectStandardStreams();
 
 // Writes the text and a line break, then flushes.

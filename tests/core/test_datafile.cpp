@@ -5,6 +5,7 @@
 #include "datafile/EngineError.h"
 #include "datafile/Recordset.h"
 #include "datafile/Transaction.h"
+#include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "support/DataFixture.h"
 #include "support/FailureOf.h"
@@ -17,6 +18,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -92,6 +95,70 @@ TEST_CASE("only existing data files open, and a failed open changes nothing")
                                                              : std::vector<std::string>{"ORVAData.mdb"}));
     }
 }
+
+TEST_CASE("a data file's path is made absolute by the system's own rules, a share's path kept")
+{
+    struct Case {
+        std::string given, absolute, backup;
+    };
+    const Case cases[] = {
+#ifdef _WIN32
+        {"\\\\labserver\\orva share\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb",
+         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+        {"//labserver/orva share/ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb",
+         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+        {"\\\\labserver\\orva share\\old\\..\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb",
+         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+        // Taken letter for letter: nothing in it is resolved.
+        {"\\\\?\\UNC\\labserver\\orva share\\ORVAData.mdb", "\\\\?\\UNC\\labserver\\orva share\\ORVAData.mdb",
+         "\\\\?\\UNC\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+        {"\\\\?\\C:\\ORVA\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\ORVAData-before-0613.mdb"},
+        {"\\\\?\\C:\\ORVA\\..\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\..\\ORVAData.mdb",
+         "\\\\?\\C:\\ORVA\\..\\ORVAData-before-0613.mdb"},
+        {"C:/ORVA/./old/../ORVAData.mdb", "C:\\ORVA\\ORVAData.mdb", "C:\\ORVA\\ORVAData-before-0613.mdb"},
+        {"C:\\Labor Größe; ½\\ORVAData.mdb", "C:\\Labor Größe; ½\\ORVAData.mdb",
+         "C:\\Labor Größe; ½\\ORVAData-before-0613.mdb"},
+#else
+        {"/opt/orva/./old/../ORVAData.mdb", "/opt/orva/ORVAData.mdb", "/opt/orva/ORVAData-before-0613.mdb"},
+        {"/opt/Labor Größe; ½/ORVAData.mdb", "/opt/Labor Größe; ½/ORVAData.mdb",
+         "/opt/Labor Größe; ½/ORVAData-before-0613.mdb"},
+#endif
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.given);
+        const std::string absolute = AbsolutePath(c.given);
+        CHECK(absolute == c.absolute);
+        CHECK(NativeSeparators(absolute) == c.absolute);
+        CHECK(SiblingWithSuffix(absolute, "-before-0613") == c.backup);
+    }
+#ifdef _WIN32
+    // The C runtime under the standard library takes no '?' in a path: its file functions get
+    // the plain form of a drive's or a share's path, and anything else as it is.
+    const std::pair<std::string, std::string> plainForms[] = {
+        {"\\\\?\\C:\\ORVA\\ORVAData.mdb", "C:\\ORVA\\ORVAData.mdb"},
+        {"\\\\?\\UNC\\labserver\\orva share\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb"},
+        {"\\\\labserver\\orva share\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb"},
+        {"\\\\.\\pipe\\orva", "\\\\.\\pipe\\orva"},
+    };
+    for (const auto &[given, plain] : plainForms)
+        CHECK(Utf8FromPath(PathFromUtf8(given)) == plain);
+#endif
+}
+
+#ifdef _WIN32
+TEST_CASE("a data file opens by its path taken letter for letter")
+{
+    DataFixture fixture;
+    const std::string path = fixture.Create(SmallFile);
+    // The fixture's folder as the system names it (a drive path), behind the prefix that turns
+    // every rule of Windows' path handling off.
+    const std::string verbatim = "\\\\?\\" + AbsolutePath(path);
+    auto file = OpenFile(verbatim);
+    INFO(file->OpenFailure());
+    REQUIRE(file->IsOpen());
+    CHECK(file->OpenQuery("Select * from TLWBASE where ID = 1")->Field("TAXA") == Value("B. capillosus"));
+}
+#endif
 
 TEST_CASE("IsOpen follows the data path")
 {
@@ -483,6 +550,9 @@ TEST_CASE("a locked file fails the write after waiting, with SQLite's code")
     CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("B. capillosus"));
 }
 
+#ifndef _WIN32
+// Windows neither renames a file that is open nor keeps root from writing one under Wine; the
+// Windows programs' own tests make the file immutable from outside instead.
 TEST_CASE("a file that cannot be written fails the check as read-only")
 {
     DataFixture fixture;
@@ -503,6 +573,7 @@ TEST_CASE("a file that cannot be written fails the check as read-only")
     CHECK(failure.Number() == ErrNo::ReadOnly);
     CHECK(failure.Code().sqliteCode == SQLITE_READONLY_DBMOVED);
 }
+#endif
 
 TEST_CASE("a damaged table fails the integrity check and its reads")
 {

@@ -54,7 +54,7 @@ std::string NameOf(Through engine)
 OdbcDrivers SqliteThroughOdbc(std::vector<std::string> drivers = {SqliteDriver})
 {
     OdbcDrivers sqlite{std::move(drivers), "Database", "SQLite ODBC driver", "Timeout=1000;"};
-    sqlite.datesAsText = OdbcDrivers::SqliteOdbc().datesAsText;
+    sqlite.datesAsText = true; // the SQLite ODBC driver has no date type of its own
     return sqlite;
 }
 

@@ -21,7 +21,7 @@ public:
     static std::unique_ptr<OtherProgram> TakeAtOnce(const std::string &path, Lock lock);
 
 private:
-    // Through SQLite's C API, or the ODBC driver manager where the tests are a Windows program.
+    // Through SQLite's C API.
     struct Connection;
 
     OtherProgram();

@@ -1,8 +1,9 @@
 // The Windows programs whole, under Wine: the x86 program unchanged (and one unattended run of
-// the x64 one), reaching real data files through Windows' ODBC calls, which Wine hands to the
-// host's driver manager and from there to the tests' own ODBC driver (odbcdriver/). One table
-// of cases; each is a data file and the runs made on it in turn, each run checked against the
-// Linux program's result on the same data.
+// the x64 one), on real data files: SQLite files through the SQLite engine built into the
+// program, Access files through Windows' ODBC calls, which Wine hands to the host's driver
+// manager and from there to the tests' own ODBC driver (odbcdriver/). One table of cases; each
+// is a data file and the runs made on it in turn, each run checked against the Linux program's
+// result on the same data.
 #include "foundation/Text.h"
 #include "support/DataFixture.h"
 #include "support/Files.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -25,6 +27,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,14 +43,19 @@ enum class Bitness { X86, X64 };
 // copy of those rows), answering as the Access driver does. There a table's columns are typed
 // as in Access (Text of a length, Memo) and a Date/Time is held in the driver's form.
 enum class Route { Sqlite, Access };
-// How the program is told of the data file.
-enum class Naming { WindowsPath, UnixPath, Registry };
+// How the program is told of the data file: by a drive path (Z:\...), a Unix path, the
+// registry's DataPath, a share's path (\\server\share\..., which Wine serves from its
+// dosdevices/unc folder), or a path taken letter for letter (\\?\UNC\..., \\?\Z:\...).
+enum class Naming { WindowsPath, UnixPath, Registry, Share, VerbatimShare, VerbatimDrive };
 enum class Run {
     DryRunWouldChange, // exit 3, nothing written
     DryRunNothing,     // exit 0, nothing written
     Patch,             // the Linux program's result, with the backup of the first bytes
     Rerun,             // the same, and nothing more changed
-    Locked,            // another program holds the write lock: exit 1, nothing written, no copy
+    Locked,            // another program holds the write lock: exit 75, nothing written, no copy
+    HeldAtStart,       // held whole at start for longer than a write waits: 75 all the same
+    ReadOnly,          // the file cannot be written: exit 77, nothing written, no copy
+    DryRunReadOnly,    // the same for a dry run
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
 };
@@ -55,7 +63,8 @@ enum class Run {
 const char *NameOf(Run run)
 {
     static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
-                                        "locked", "killed", "window"};
+                                        "locked", "held at start", "read-only", "dry run (read-only)",
+                                        "killed", "window"};
     return names[static_cast<int>(run)];
 }
 
@@ -135,7 +144,26 @@ const Case Cases[] = {
     {"the data file named by DataPath in the registry", Bitness::X86, Route::Sqlite, Naming::Registry, {Run::Patch}},
     {"the window: Apply, then Exit starting ORVA", Bitness::X86, Route::Sqlite, Naming::WindowsPath, {Run::Window}},
     {"the 64-bit program", Bitness::X64, Route::Sqlite, Naming::WindowsPath, {Run::Patch}},
+    {"SQLite file held whole at start, let go only after the wait", Bitness::X86, Route::Sqlite,
+     Naming::WindowsPath, {Run::HeldAtStart, Run::Patch}},
+    {"SQLite file that cannot be written: patch, dry run, then writable", Bitness::X86, Route::Sqlite,
+     Naming::WindowsPath, {Run::ReadOnly, Run::DryRunReadOnly, Run::Patch}},
+    {"a folder named with letters outside ASCII and a ';'", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
+     {Run::DryRunWouldChange, Run::Patch, Run::Rerun}, Demo, "Größe; Ørva ½ 微生物"},
+    {"SQLite file on a share, \\\\server\\share\\...", Bitness::X86, Route::Sqlite, Naming::Share,
+     {Run::DryRunWouldChange, Run::Patch, Run::Rerun}},
+    {"SQLite file on a share, \\\\?\\UNC\\...", Bitness::X86, Route::Sqlite, Naming::VerbatimShare,
+     {Run::DryRunWouldChange, Run::Patch}},
+    {"SQLite file by its drive path taken letter for letter, \\\\?\\Z:\\...", Bitness::X86, Route::Sqlite,
+     Naming::VerbatimDrive, {Run::Patch}},
 };
+
+// The share that Wine serves from its dosdevices/unc folder.
+const char *const ShareServer = "orvaserver";
+const char *const ShareName = "orva share";
+// Longer than a write waits for a held file, so that a program that waited at each statement
+// would patch once the file is let go.
+constexpr auto HeldFor = std::chrono::seconds(10);
 
 const char *const SettingKey = "HKCU\\Software\\VB and VBA Program Settings\\ORVA";
 const char *const WindowTitle = "^ORVA\\(tm\\) - Electronic Quanta Compendium";
@@ -279,6 +307,30 @@ std::string WindowsPath(const std::string &path)
     return windows;
 }
 
+// The data file cannot be written while this lives: it has no write permission, and where the
+// tests run as root, whom Wine lets write anyway, it is immutable too.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : path_(std::move(path))
+    {
+        chmod(path_.c_str(), 0444);
+        if (geteuid() == 0)
+            REQUIRE_MESSAGE(RunToEnd({"chattr", "+i", path_}).status == 0,
+                            "chattr +i failed: the file system keeps no immutable attribute for ", path_);
+    }
+    ~ReadOnlyFile()
+    {
+        if (geteuid() == 0)
+            CHECK(RunToEnd({"chattr", "-i", path_}).status == 0);
+        chmod(path_.c_str(), 0644);
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+private:
+    std::string path_;
+};
+
 // The rows of the Access route's file: the demo's columns typed as in Access (short texts of
 // a length, notes as Memo), then the variant's change, then each Date/Time in the driver's form.
 std::string AccessRowsSql(const std::string &change)
@@ -325,27 +377,35 @@ public:
         programPath_ = programs_.FilePath(fs::path(program).filename());
         fs::copy_file(program, programPath_);
         fs::copy_file(ORVA_STAND_IN, programs_.FilePath("ORVA.exe"));
-        folder_ = data_.Path() + '/' + c.folder;
-        fs::create_directory(folder_);
-        std::tie(dataPath_, rowsPath_) = MakeDataFile(c, folder_);
+        dataFolder_ = data_.Path() + '/' + c.folder;
+        fs::create_directories(fs::u8path(dataFolder_));
+        std::tie(dataPath_, rowsPath_) = MakeDataFile(c, dataFolder_);
         firstBytes_ = ContentOf(dataPath_);
         linuxResult_ = LinuxResult();
         if (c.naming == Naming::Registry)
             Wine({"reg", "add", std::string(SettingKey) + "\\QLSData", "/v", "DataPath", "/t", "REG_SZ", "/d",
                   WindowsPath(dataPath_), "/f"});
+        if (OnShare()) {
+            fs::create_directories(ShareServerFolder());
+            // A share left by a test run that was stopped goes first.
+            fs::remove(ShareServerFolder() + "/" + ShareName);
+            fs::create_directory_symlink(dataFolder_, ShareServerFolder() + "/" + ShareName);
+        }
     }
 
     ~Installation()
     {
         if (case_.naming == Naming::Registry)
             Wine({"reg", "delete", SettingKey, "/f"});
+        if (OnShare())
+            fs::remove(ShareServerFolder() + "/" + ShareName);
     }
 
     void Check(Run run)
     {
         const std::string before = ContentOf(dataPath_);
         const auto rowsBefore = DataFixture::Dump(rowsPath_);
-        const std::string listingBefore = ListingOf(folder_);
+        const std::string listingBefore = ListingOf(dataFolder_);
         switch (run) {
         case Run::DryRunWouldChange:
         case Run::DryRunNothing: {
@@ -353,7 +413,7 @@ public:
             CHECK(dry.status == (run == Run::DryRunWouldChange ? 3 : 0));
             CHECK(ContentOf(dataPath_) == before);
             CHECK(DataFixture::Dump(rowsPath_) == rowsBefore);
-            CHECK(ListingOf(folder_) == listingBefore);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
             break;
         }
         case Run::Patch:
@@ -361,6 +421,9 @@ public:
             const Outcome patch = Patch({"--unattended"});
             CHECK_MESSAGE(patch.status == 0, patch.out, patch.err);
             CHECK(patch.err.empty());
+            // The path as the program was given it, a share's included (a Windows program's
+            // lines end in CR LF).
+            CHECK(patch.out.find("data-file " + DataFileNamed() + "\r\n") != std::string::npos);
             if (run == Run::Rerun)
                 CHECK(patch.out.find("rows changed 0: Patch 0613 was already applied; nothing was changed.")
                       != std::string::npos);
@@ -375,7 +438,31 @@ public:
             CHECK(locked.status == 75); // try again later
             CHECK(locked.err.find("message ") != std::string::npos);
             CHECK(ContentOf(dataPath_) == before);
-            CHECK(ListingOf(folder_) == listingBefore);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
+            break;
+        }
+        case Run::HeldAtStart: {
+            auto other = std::make_unique<OtherProgram>(rowsPath_, OtherProgram::Lock::Exclusive);
+            std::thread letGo([&other] {
+                std::this_thread::sleep_for(HeldFor);
+                other.reset();
+            });
+            const Outcome held = Patch({"--unattended"});
+            letGo.join();
+            CHECK_MESSAGE(held.status == 75, held.out, held.err); // try again later
+            CHECK(held.err.find("Error : 3045 The data file is in use by another program") != std::string::npos);
+            CHECK(ContentOf(dataPath_) == before);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
+            break;
+        }
+        case Run::ReadOnly:
+        case Run::DryRunReadOnly: {
+            const ReadOnlyFile readOnly(dataPath_);
+            const Outcome refused = Patch({run == Run::ReadOnly ? "--unattended" : "--dry-run"});
+            CHECK_MESSAGE(refused.status == 77, refused.out, refused.err); // fix the permissions
+            CHECK(refused.err.find("Error : 3027 The data file or its folder cannot be written") != std::string::npos);
+            CHECK(ContentOf(dataPath_) == before);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
             break;
         }
         case Run::Killed: {
@@ -402,10 +489,30 @@ private:
         command.insert(command.end(), options.begin(), options.end());
         if (case_.naming != Naming::Registry) {
             command.push_back("--data-file");
-            command.push_back(case_.naming == Naming::WindowsPath ? WindowsPath(dataPath_) : dataPath_);
+            command.push_back(case_.naming == Naming::UnixPath ? dataPath_ : DataFileNamed());
         }
         return command;
     }
+
+    // The data file's path in Windows' terms, as the program is given it and names it.
+    std::string DataFileNamed() const
+    {
+        const std::string onShare = std::string("\\\\") + ShareServer + "\\" + ShareName + "\\ORVAData.mdb";
+        switch (case_.naming) {
+        case Naming::Share:
+            return onShare;
+        case Naming::VerbatimShare:
+            return "\\\\?\\UNC" + onShare.substr(1);
+        case Naming::VerbatimDrive:
+            return "\\\\?\\" + WindowsPath(dataPath_);
+        default:
+            return WindowsPath(dataPath_);
+        }
+    }
+
+    bool OnShare() const { return case_.naming == Naming::Share || case_.naming == Naming::VerbatimShare; }
+
+    static std::string ShareServerFolder() { return WineState() + "/prefix/dosdevices/unc/" + ShareServer; }
 
     std::vector<std::string> Environment() const
     {
@@ -446,7 +553,7 @@ private:
     void CheckPatched() const
     {
         CHECK(DataFixture::Dump(rowsPath_) == linuxResult_);
-        CHECK(ContentOf(folder_ + "/ORVAData-before-0613.mdb") == firstBytes_);
+        CHECK(ContentOf(dataFolder_ + "/ORVAData-before-0613.mdb") == firstBytes_);
     }
 
     void ApplyAndExitInWindow()
@@ -475,8 +582,8 @@ private:
     const Case &case_;
     TempFolder programs_;
     TempFolder data_;
-    std::string folder_;
     std::string programPath_;
+    std::string dataFolder_;
     std::string dataPath_;
     std::string rowsPath_;
     std::string firstBytes_;
