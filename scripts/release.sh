@@ -104,7 +104,9 @@ $date from commit $commit; README-administrator.md says how to roll it out and b
   Microsoft Access driver.
 - \`x64/$program\`: for machines that have only the 64-bit Microsoft Access Database Engine.
 
-$signing Check the files with \`sha256sum -c SHA256SUMS\`, or on Windows with
+$signing
+
+Check the files with \`sha256sum -c SHA256SUMS\`, or on Windows with
 \`Get-FileHash x86\\$program\` in PowerShell, against these sums:
 
 \`\`\`
