@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Apply with its checks and backup against the patch's own statements in the sqlite3 shell plus
-# a copy of the file, side by side on a 40 MB data file (25,000 extra taxa per panel), and the
-# same Apply by the x86 Windows program under Wine.
+# a copy of the file, side by side on a 40 MB data file (25,000 extra taxa per panel, an index
+# on each panel's name column), and the same Apply by the x86 Windows program under Wine.
 # Targets: the program takes at most 1.5 times the yardstick, and peaks under 40 MB of memory;
 # the x86 program under Wine takes at most 1.5 times the Linux program.
 # Usage: scripts/benchmark.sh [rounds]   (from the project root; builds into build/)
@@ -26,7 +26,7 @@ wine wineboot --init >/dev/null 2>&1
 "$wineserver" -p
 "$build/bench/orva_patch_statements" > "$work/statements.sql"
 
-# The demo file, grown by 25,000 taxa with notes in every panel the patch touches.
+# The demo file, grown by 25,000 taxa with notes in every panel, each panel's names indexed.
 sqlite3 "$work/base.mdb" < tests/fixtures/orvadata.sql
 {
   echo "BEGIN;"
@@ -38,6 +38,7 @@ sqlite3 "$work/base.mdb" < tests/fixtures/orvadata.sql
       echo "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 25999)
             INSERT INTO $notes (ID, Comment) SELECT i, 'Extra taxon ' || i || ' of $taxa. ' ||
               substr(hex(randomblob(64)), 1, 84) FROM n;"
+      echo "CREATE INDEX ${taxa}_names ON $taxa (TAXA);"
     done
   echo "COMMIT;"
 } | sqlite3 "$work/base.mdb"

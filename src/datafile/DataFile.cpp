@@ -27,18 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The same failure of a check before the first write, told in words that say what it means
-// for the data file.
-RunError Explained(const RunError &failure)
-{
-    if (failure.Number() == ErrNo::Locked)
-        return DataFileInUse(failure.Description());
-    if (failure.Number() == ErrNo::ReadOnly)
-        return RunError(failure.Number(),
-                        "The data file or its folder cannot be written (" + failure.Description() + ").");
-    return failure;
-}
-
 // Moves from to a name where no file stands; fails rather than replace one. The reason in
 // plain words, empty when it was moved.
 std::string RenameWithoutReplacing(const std::string &from, const std::string &to)
@@ -110,7 +98,9 @@ void DataFile::OpenDataFile()
                                                          : OpenSqliteEngine(absolute);
     } catch (const EngineError &failure) {
         openFailureKind_ = failure.Kind();
-        openFailure_ = failure.Description();
+        openFailure_ = failure.Kind() == FailureKind::PathTooLong || failure.Kind() == FailureKind::DiskError
+            ? ExplainedForDataFile(failure).Description()
+            : failure.Description();
         if (odbc != odbcDrivers_.end()) {
             const std::string recognised = DataFileFormatName(format) + " recognised, but ";
             openFailure_ = failure.Kind() == FailureKind::DriverMissing
@@ -196,7 +186,7 @@ void DataFile::CheckIntact()
     try {
         OpenEngine().CheckIntact();
     } catch (const EngineError &failure) {
-        throw Explained(failure);
+        throw ExplainedForDataFile(failure);
     }
 }
 
@@ -205,7 +195,7 @@ void DataFile::CheckWritable()
     try {
         OpenEngine().CheckWritable();
     } catch (const RunError &failure) {
-        throw Explained(failure);
+        throw ExplainedForDataFile(failure);
     }
 }
 
@@ -224,11 +214,14 @@ void DataFile::CopyTo(const std::string &path)
     try {
         OpenEngine().CopyTo(partial);
     } catch (const RunError &failure) {
-        // A damaged or held data file is told as such; anything else is the copy's failure.
-        if (failure.Number() == ErrNo::DataFileDamaged || failure.Number() == ErrNo::Locked) {
-            RemoveFile(partial);
-            throw Explained(failure);
-        }
+        // A damaged or held data file is told as such; anything else is the copy's failure, a
+        // full disk or an I/O error with its own number.
+        RemoveFile(partial);
+        if (failure.Number() == ErrNo::DataFileDamaged || failure.Number() == ErrNo::Locked)
+            throw ExplainedForDataFile(failure);
+        if (failure.Number() == ErrNo::DiskFull || failure.Number() == ErrNo::DiskError)
+            throw RunError(failure.Number(), "The backup copy " + path + " could not be made: "
+                                                 + ExplainedForDataFile(failure).Description());
         throw failed(failure.Description());
     }
     // The copy reached the disk with the engine; its name in the folder does before anything
@@ -244,4 +237,69 @@ void DataFile::CopyTo(const std::string &path)
 std::map<std::string, std::int64_t> DataFile::TableRowCounts()
 {
     return OpenEngine().TableRowCounts();
+}
+
+std::vector<std::string> DataFile::TableNames()
+{
+    return OpenEngine().TableNames();
+}
+
+namespace {
+
+// A row as one text, its values' kinds kept apart, so equal rows and only they are equal keys.
+std::string RowKey(const Row &row)
+{
+    std::string key;
+    for (const Value &value : row)
+        key += std::to_string(static_cast<int>(value.GetKind())) + ':' + value.ToText() + '\x1f';
+    return key;
+}
+
+// The rows of from that to does not hold as often, at most limit of them.
+std::vector<Row> RowsMissingFrom(const std::vector<Row> &from, const std::vector<Row> &to, std::size_t limit)
+{
+    std::map<std::string, std::size_t> held;
+    for (const Row &row : to)
+        ++held[RowKey(row)];
+    std::vector<Row> missing;
+    for (const Row &row : from) {
+        std::size_t &count = held[RowKey(row)];
+        if (count > 0)
+            --count;
+        else if (missing.size() < limit)
+            missing.push_back(row);
+    }
+    return missing;
+}
+
+} // namespace
+
+TableDifference DataFile::DifferingRows(DataFile &other, const std::string &table, std::size_t limit)
+{
+    Engine &engine = OpenEngine();
+    TableDifference difference;
+    difference.schema = engine.ReadSchema(table);
+    const TableSchema &schema = difference.schema;
+    if (auto onlyHere = engine.RowsNotIn(other.DataPath(), schema, false, limit)) {
+        difference.onlyHere = std::move(*onlyHere);
+        difference.onlyThere = std::move(*engine.RowsNotIn(other.DataPath(), schema, true, limit));
+        return difference;
+    }
+    // Both files read whole, each through its own engine, the columns by this file's names.
+    Engine &otherEngine = other.OpenEngine();
+    const TableSchema otherSchema = otherEngine.ReadSchema(table);
+    std::string columns;
+    std::string otherColumns;
+    for (const std::string &column : schema.columns) {
+        if (otherSchema.IndexOf(column) < 0)
+            throw RunError(ErrNo::NoValueGiven, "The table " + table + " of " + other.DataPath() + " has no column " + column + ".");
+        columns += (columns.empty() ? "" : ", ") + engine.QuoteIdentifier(column);
+        otherColumns += (otherColumns.empty() ? "" : ", ") + otherEngine.QuoteIdentifier(column);
+    }
+    const std::vector<Row> here = engine.Select("SELECT " + columns + " FROM " + engine.QuoteIdentifier(schema.name), {}, schema);
+    const std::vector<Row> there = otherEngine.Select(
+        "SELECT " + otherColumns + " FROM " + otherEngine.QuoteIdentifier(otherSchema.name), {}, schema);
+    difference.onlyHere = RowsMissingFrom(here, there, limit);
+    difference.onlyThere = RowsMissingFrom(there, here, limit);
+    return difference;
 }

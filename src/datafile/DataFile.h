@@ -10,6 +10,13 @@
 
 struct Connection;
 
+// The rows in which two files' tables differ.
+struct TableDifference {
+    TableSchema schema;            // the table as this file spells it
+    std::vector<Row> onlyHere;     // rows this file holds and the other does not
+    std::vector<Row> onlyThere;    // rows the other file holds and this one does not
+};
+
 // The compendium's data file: names the file, opens it, hands out recordsets from the SELECT
 // forms the program sends, and closes it. The engine is chosen from the file's header: SQLite
 // files through SQLite's C API, Access (Jet/ACE) files through ODBC; a format can be sent
@@ -62,6 +69,12 @@ public:
     void CopyTo(const std::string &path);
     // Every table of the open file with its number of rows.
     std::map<std::string, std::int64_t> TableRowCounts();
+    // The names of the open file's tables, in name order.
+    std::vector<std::string> TableNames();
+    // The rows of table that this file and other (open as well) do not both hold, at most limit
+    // on each side: compared by the engine where it reaches the other file itself, else row by
+    // row as both files read them. Throws RunError when either has no such table or columns.
+    TableDifference DifferingRows(DataFile &other, const std::string &table, std::size_t limit);
 
     // Reaches files of that format through ODBC with these drivers from the next OpenDataFile
     // on, in place of the engine the format has by default.

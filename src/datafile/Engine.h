@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,4 +57,22 @@ public:
     virtual void CopyTo(const std::string &path) = 0;
     // Every table of the file with its number of rows, by the names the file spells.
     virtual std::map<std::string, std::int64_t> TableRowCounts() = 0;
+    // The names of the file's tables, as the file spells them, in name order; an engine that
+    // cannot list them alone counts their rows too.
+    virtual std::vector<std::string> TableNames()
+    {
+        std::vector<std::string> names;
+        for (const auto &table : TableRowCounts())
+            names.push_back(table.first);
+        return names;
+    }
+    // The rows of the schema's table that this file holds and the file at otherPath does not
+    // (with otherFirst, the reverse), at most limit of them, each with the schema's columns,
+    // compared by the engine itself; none where the engine cannot reach a second file.
+    virtual std::optional<std::vector<Row>> RowsNotIn(const std::string &otherPath, const TableSchema &schema,
+                                                      bool otherFirst, std::size_t limit)
+    {
+        (void)otherPath, (void)schema, (void)otherFirst, (void)limit;
+        return std::nullopt;
+    }
 };

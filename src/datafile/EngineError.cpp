@@ -1,6 +1,9 @@
 // The one place where the engines' own codes become the program's kinds and numbers.
 #include "datafile/EngineError.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace {
 
 // SQLite's primary result codes; an extended code keeps its primary one in the low byte.
@@ -9,6 +12,10 @@ constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+constexpr int SqliteCantOpenFullPath = SqliteCantOpen | (3 << 8);
 
 // Jet's numbers, as the Access driver gives them for native errors; below them, the SQLite
 // ODBC driver gives SQLite's own result code.
@@ -19,9 +26,40 @@ constexpr int JetCurrentlyLocked = 3218;
 constexpr int JetLockedByUser = 3260;
 constexpr int JetCouldNotLockTable = 3262;
 
-FailureKind KindOfSqliteCode(int code)
+FailureKind KindOfSystemError(int systemError)
 {
+    switch (systemError) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return FailureKind::DiskFull;
+    case EIO:
+        return FailureKind::DiskError;
+    case ENAMETOOLONG:
+        return FailureKind::PathTooLong;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return FailureKind::ReadOnly;
+    default:
+        return FailureKind::Other;
+    }
+}
+
+FailureKind KindOfSqliteCode(int code, int systemError = 0)
+{
+    // What the system said decides where it says more than the engine's code.
+    const FailureKind system = KindOfSystemError(systemError);
+    if (system == FailureKind::DiskFull || system == FailureKind::PathTooLong)
+        return system;
+    if (code == SqliteCantOpenFullPath)
+        return FailureKind::PathTooLong;
     switch (code & 0xff) {
+    case SqliteIoError:
+        return FailureKind::DiskError;
+    case SqliteFull:
+        return FailureKind::DiskFull;
     case SqliteBusy:
     case SqliteLocked:
         return FailureKind::Locked;
@@ -66,11 +104,21 @@ EngineError::EngineError(FailureKind kind, EngineCode code, const std::string &m
 {
 }
 
-EngineError EngineError::FromSqlite(int extendedCode, const std::string &message)
+EngineError EngineError::FromSqlite(int extendedCode, const std::string &message, int systemError)
 {
     EngineCode code;
     code.sqliteCode = extendedCode;
-    return EngineError(KindOfSqliteCode(extendedCode), code, message);
+    code.systemError = systemError;
+    // The engine gives the system's own number (errno, or GetLastError on Windows).
+    const int portable = systemError ? std::system_category().default_error_condition(systemError).value() : 0;
+    return EngineError(KindOfSqliteCode(extendedCode, portable), code, message);
+}
+
+EngineError EngineError::FromSystem(int systemError, const std::string &message)
+{
+    EngineCode code;
+    code.systemError = systemError;
+    return EngineError(KindOfSystemError(systemError), code, message);
 }
 
 EngineError EngineError::FromOdbc(const std::string &sqlState, int nativeError, const std::string &message)
@@ -90,11 +138,36 @@ std::int32_t ErrorNumberOf(FailureKind kind)
         return ErrNo::ReadOnly;
     case FailureKind::Damaged:
         return ErrNo::DataFileDamaged;
+    case FailureKind::DiskError:
+        return ErrNo::DiskError;
+    case FailureKind::DiskFull:
+        return ErrNo::DiskFull;
+    case FailureKind::PathTooLong:
+        return ErrNo::InvalidPath;
     case FailureKind::DriverMissing:
     case FailureKind::Other:
         break;
     }
     return ErrNo::EngineFailure;
+}
+
+RunError ExplainedForDataFile(const RunError &failure)
+{
+    const std::string why = " (" + failure.Description() + ").";
+    switch (failure.Number()) {
+    case ErrNo::Locked:
+        return DataFileInUse(failure.Description());
+    case ErrNo::ReadOnly:
+        return RunError(failure.Number(), "The data file or its folder cannot be written" + why);
+    case ErrNo::DiskError:
+        return RunError(failure.Number(), "The disk could not read or write the data file; the file itself may be sound" + why);
+    case ErrNo::DiskFull:
+        return RunError(failure.Number(), "The disk is full" + why);
+    case ErrNo::InvalidPath:
+        return RunError(failure.Number(), "The data file's path is too long" + why);
+    default:
+        return failure;
+    }
 }
 
 RunError DataFileInUse(const std::string &engineMessage)

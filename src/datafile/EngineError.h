@@ -10,6 +10,9 @@ enum class FailureKind {
     ReadOnly,      // the file or its folder cannot be written
     Damaged,       // the file is not an intact database
     DriverMissing, // no driver reached the file (ODBC only)
+    DiskError,     // the disk would not read or write (an I/O error), not the file's fault
+    DiskFull,      // no space left on the disk
+    PathTooLong,   // the path is longer than the engine or the system takes
     Other,
 };
 
@@ -19,6 +22,7 @@ struct EngineCode {
     int sqliteCode = 0;
     std::string sqlState;
     int nativeError = 0;
+    int systemError = 0; // the system's errno behind it, where the engine knows one
 };
 
 // A failure of the database engine. Its kind and program number follow from the engine's
@@ -26,7 +30,10 @@ struct EngineCode {
 // engine's own message.
 class EngineError : public RunError {
 public:
-    static EngineError FromSqlite(int extendedCode, const std::string &message);
+    static EngineError FromSqlite(int extendedCode, const std::string &message, int systemError = 0);
+    // A failure of the system itself (a file copy), from its errno (a portable one, as
+    // std::error_code::default_error_condition gives it).
+    static EngineError FromSystem(int systemError, const std::string &message);
     static EngineError FromOdbc(const std::string &sqlState, int nativeError, const std::string &message);
 
     FailureKind Kind() const { return kind_; }
@@ -41,6 +48,10 @@ private:
 
 // The program's number for a failure of that kind.
 std::int32_t ErrorNumberOf(FailureKind kind);
+
+// The same failure told in words that say what it means for the data file, by its number:
+// in use, read-only, an I/O error, a full disk, a path too long. Others are returned as they are.
+RunError ExplainedForDataFile(const RunError &failure);
 
 // A data file that another program holds when the patch opens or checks it, said plainly:
 // the compendium is open. The engine's own message goes in brackets.

@@ -9,7 +9,9 @@ void RequireIntact(const std::function<std::vector<std::string>()> &findings)
     try {
         found = findings();
     } catch (const EngineError &failure) {
-        if (failure.Kind() == FailureKind::Locked)
+        // A file held by another program, or a disk that would not read it, is not damaged.
+        if (failure.Kind() == FailureKind::Locked || failure.Kind() == FailureKind::DiskError
+            || failure.Kind() == FailureKind::DiskFull)
             throw;
         found = {failure.Description()};
     }

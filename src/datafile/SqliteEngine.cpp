@@ -25,7 +25,7 @@ constexpr int BusyTimeoutMs = 5000;
 
 [[noreturn]] void Fail(sqlite3 *db, int code)
 {
-    throw EngineError::FromSqlite(code, sqlite3_errmsg(db));
+    throw EngineError::FromSqlite(code, sqlite3_errmsg(db), sqlite3_system_errno(db));
 }
 
 // A connection to the file at path; throws EngineError when it cannot be opened.
@@ -36,7 +36,8 @@ sqlite3 *OpenConnection(const std::string &path, int flags)
     if (opened == SQLITE_OK)
         return db;
     const EngineError failure = EngineError::FromSqlite(db ? sqlite3_extended_errcode(db) : opened,
-                                                        db ? sqlite3_errmsg(db) : sqlite3_errstr(opened));
+                                                        db ? sqlite3_errmsg(db) : sqlite3_errstr(opened),
+                                                        db ? sqlite3_system_errno(db) : 0);
     sqlite3_close(db);
     throw failure;
 }
@@ -265,18 +266,62 @@ public:
         Rollback();
     }
 
+    std::vector<std::string> TableNames() override
+    {
+        std::vector<std::string> names;
+        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                              "ORDER BY name");
+        while (tables.Step())
+            names.push_back(tables.Column(0).ToText());
+        return names;
+    }
+
     std::map<std::string, std::int64_t> TableRowCounts() override
     {
         std::map<std::string, std::int64_t> counts;
-        Statement tables(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-        while (tables.Step())
-            counts[tables.Column(0).ToText()] = 0;
+        for (const std::string &table : TableNames())
+            counts[table] = 0;
         for (auto &[table, count] : counts) {
             Statement rows(db_, "SELECT count(*) FROM " + QuoteIdentifier(table));
             rows.Step();
             count = rows.Column(0).AsInteger();
         }
         return counts;
+    }
+
+    std::optional<std::vector<Row>> RowsNotIn(const std::string &otherPath, const TableSchema &schema,
+                                              bool otherFirst, std::size_t limit) override
+    {
+        // The columns by name, so a table whose columns stand in another order still compares,
+        // and one without them fails as no copy of this one. A row is looked up in the other
+        // table by its key, through the key's index, where the table has one; else the two
+        // tables' rows are set against each other whole.
+        std::string columns;
+        std::string sameRow;
+        for (std::size_t i = 0; i < schema.columns.size(); ++i) {
+            const std::string column = QuoteIdentifier(schema.columns[i]);
+            const bool key = schema.IsKeyColumn(static_cast<int>(i));
+            columns += (columns.empty() ? "" : ", ") + std::string("rows.") + column;
+            sameRow += (sameRow.empty() ? "" : " AND ") + std::string("other.") + column + (key ? " = " : " IS ")
+                + "rows." + column;
+        }
+        const std::string table = QuoteIdentifier(schema.name);
+        const std::string from = otherFirst ? "compared." : "main.";
+        const std::string to = otherFirst ? "main." : "compared.";
+        const std::string missing = schema.keyColumns.empty()
+            ? "SELECT " + columns + " FROM " + from + table + " AS rows EXCEPT SELECT " + columns + " FROM " + to + table
+                + " AS rows"
+            : "SELECT " + columns + " FROM " + from + table + " AS rows WHERE NOT EXISTS (SELECT 1 FROM " + to + table
+                + " AS other WHERE " + sameRow + ")";
+        Execute("ATTACH DATABASE ? AS compared", {Parameter{Value(otherPath), {}}});
+        try {
+            std::vector<Row> rows = Select(missing + " LIMIT " + std::to_string(limit), {}, schema);
+            Execute("DETACH DATABASE compared", {});
+            return rows;
+        } catch (...) {
+            sqlite3_exec(db_, "DETACH DATABASE compared", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
 
 private:
@@ -325,7 +370,7 @@ private:
             std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add, error);
         if (error)
-            throw RunError(ErrNo::PathFileAccess, error.message());
+            throw EngineError::FromSystem(error.default_error_condition().value(), error.message());
     }
 
     bool InWriteAheadMode()

@@ -38,6 +38,9 @@ inline constexpr std::int32_t FileInUse = 3045;       // "Could not use file; fi
 inline constexpr std::int32_t DataFileDamaged = 3049; // "...the file may be corrupt."
 inline constexpr std::int32_t Locked = 3218;          // "Could not update; currently locked."
 inline constexpr std::int32_t LockedByUser = 3260;    // "Could not update; currently locked by user ..."
+inline constexpr std::int32_t DiskError = 3043;       // "Disk or network error."
+inline constexpr std::int32_t DiskFull = 3026;        // "Not enough space on disk."
+inline constexpr std::int32_t InvalidPath = 3044;     // "... isn't a valid path."
 // The data-access layer's own codes, shown as negative numbers like HRESULTs.
 inline constexpr std::int32_t EngineFailure = std::int32_t(0x80004005u);   // E_FAIL, with the engine's message
 inline constexpr std::int32_t SyntaxError = std::int32_t(0x80040E14u);     // statement not understood

@@ -42,6 +42,9 @@ public:
     void ApplyProbabilityEdit();
     void StampPanel(const char *panelCode);
     StepOutcome RunWholeEditStep(const EditStep &step);
+    // Where a failure of the script's own work is told: the panel it was working on.
+    std::string FailurePlace() const { return std::string("Patch Failed to update ORVA Quanta ") + panel_ + " Database"; }
+    void WorkOn(const char *panelCode) { panel_ = panelCode; }
 
 private:
     void RunEditStep(StepOutcome &outcome);
@@ -49,6 +52,7 @@ private:
     EditSession &session_;
     PatchLog &log_;
     PatchReport &report_;
+    const char *panel_ = "QD";
 };
 
 void ScriptRun::ApplyProbabilityEdit()
@@ -69,6 +73,7 @@ void ScriptRun::StampPanel(const char *panelCode)
     for (const PanelStamp &stamp : PanelStamps) {
         if (std::strcmp(stamp.panelCode, panelCode) != 0)
             continue;
+        WorkOn(panelCode);
         auto panel = session_.File().OpenQuery(stamp.selectSql);
         panel->SetField(CompendiumTables::PanelLastUpdated, stamp.lastUpdated);
         panel->SetField(CompendiumTables::PanelDBVersion, stamp.dbVersion);
@@ -130,6 +135,7 @@ PatchReport ApplyPatch(EditSession &session, PatchLog &log)
             for (const EditStep &step : EditSteps) {
                 if (step.group != group.number)
                     continue;
+                run.WorkOn(group.panelCode);
                 const StepOutcome outcome = run.RunWholeEditStep(step);
                 presenceCheck = step.form == StepForm::PresenceCheck;
                 if (presenceCheck)
@@ -149,7 +155,7 @@ PatchReport ApplyPatch(EditSession &session, PatchLog &log)
                 run.StampPanel(group.panelCode);
         }
     } catch (const RunError &error) {
-        session.errors.Report(error, "Patch Failed to update ORVA Quanta QD Database");
+        session.errors.Report(error, run.FailurePlace());
         report.scriptFailure = error;
         log.ScriptFailed(error);
     }

@@ -8,8 +8,12 @@
 
 std::optional<int> AnswerOnConsole(const ProgramOptions &options, LogFile &logFile)
 {
-    if (!logFile.Failure().empty())
-        WriteLine(stderr, "log-file failed " + Quoted(logFile.Path()) + " " + Quoted(logFile.Failure()));
+    // A log that cannot be kept stops the run before it reads or writes anything: the
+    // administrator would lack the record of what it did.
+    if (!logFile.Failure().empty()) {
+        WriteLine(stderr, "log-file refused " + Quoted(logFile.Path()) + " " + Quoted(logFile.Failure()));
+        return ExitStatus::CannotCreateOutput;
+    }
     if (!options.refused.empty()) {
         // A deployment agent without a desktop would wait for a box forever.
         WriteLine(stderr, Trimmed(RefusalText(options)));

@@ -122,6 +122,16 @@ void ConsoleLog::BackupKept(const std::string &path)
     Record("backup", path);
 }
 
+void ConsoleLog::BackupNone(const std::string &why)
+{
+    Record("backup", "none " + Quoted(why));
+}
+
+void ConsoleLog::PatchSkipped(const std::string &why)
+{
+    Record("patch", "skipped " + Quoted(why));
+}
+
 void ConsoleLog::HistorySkipped()
 {
     Record("history", "skipped after a failure");

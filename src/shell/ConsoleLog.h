@@ -21,6 +21,8 @@ public:
     void ScriptFailed(const RunError &error) override;
     void DataFileOpened(const std::string &path) override;
     void BackupKept(const std::string &path) override;
+    void BackupNone(const std::string &why) override;
+    void PatchSkipped(const std::string &why) override;
     void HistorySkipped() override;
     void HistoryWritten(const HistoryResult &result) override;
 

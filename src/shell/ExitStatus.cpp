@@ -27,6 +27,7 @@ int ExitStatusFor(ResultOutcome outcome, std::int32_t firstFailure)
     case ResultOutcome::AlreadyApplied:
     case ResultOutcome::NothingToDo:
     case ResultOutcome::Restored:
+    case ResultOutcome::AlreadyRestored:
     case ResultOutcome::Cancelled:
         return ExitStatus::Applied;
     case ResultOutcome::NotApplied:

@@ -15,6 +15,7 @@ inline constexpr int WouldChange = 3;       // a dry run found something to chan
 inline constexpr int Usage = 64;            // arguments not understood
 inline constexpr int NoDisplay = 69;        // the window was asked for where no display opens
 inline constexpr int UnhandledFailure = 70; // a failure nothing handles was shown
+inline constexpr int CannotCreateOutput = 73; // the log file named by --log is refused or cannot be opened
 inline constexpr int TryAgainLater = 75;    // the data file is in use, or another patch runs on it
 inline constexpr int NoPermission = 77;     // the data file or its folder may not be written
 inline constexpr int Answered = 0;          // --help or --version printed

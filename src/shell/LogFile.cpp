@@ -1,6 +1,8 @@
 #include "shell/LogFile.h"
 
 #include "BuildIdentity.h"
+#include "foundation/FileIdentity.h"
+#include "shell/BackupSet.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/PatchIdentity.h"
 #include "shell/ResultRecord.h"
@@ -12,8 +14,13 @@
 
 #ifdef _WIN32
 #include "foundation/Text.h"
+
+#include <io.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -46,13 +53,66 @@ std::string UserName()
 #endif
 }
 
-std::FILE *OpenForAppending(const std::string &path)
+constexpr const char *NotARegularFile = "not a regular file";
+
+// The file opened for appending, made when missing, without waiting for a reader (a FIFO) or
+// a device; null with why when it is not a regular file or does not open.
+std::FILE *OpenForAppending(const std::string &path, std::string &why)
 {
 #ifdef _WIN32
-    return _wfopen(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), L"ab");
+    std::FILE *file = _wfopen(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), L"ab");
+    if (!file) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        why = NotARegularFile;
+        return nullptr;
+    }
+    return file;
 #else
-    return std::fopen(path.c_str(), "ab");
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        // A FIFO that nobody reads refuses a writer that will not wait.
+        why = errno == ENXIO || errno == EISDIR ? NotARegularFile : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        why = NotARegularFile;
+        return nullptr;
+    }
+    ::fcntl(descriptor, F_SETFL, O_WRONLY | O_APPEND);
+    std::FILE *file = ::fdopen(descriptor, "ab");
+    if (!file) {
+        why = std::strerror(errno);
+        ::close(descriptor);
+    }
+    return file;
 #endif
+}
+
+// Why a log at path would overwrite what the patch must never touch; empty when it does not.
+std::string ObjectionToLog(const std::string &path, const std::vector<std::string> &dataFiles)
+{
+    if (BackupSet::IsKeptBeside(path))
+        return "it is named as a file the patch keeps beside the data file";
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    for (const std::string &dataFile : dataFiles) {
+        if (identity && identity == IdentityOf(dataFile))
+            return "it is the data file " + dataFile;
+        if (BackupSet::IsKeptBeside(dataFile))
+            continue;
+        // Its copies and lock under names of their own.
+        const BackupSet set(dataFile, {});
+        for (const std::string &kept : set.CopyPathsInUse()) {
+            if (identity && identity == IdentityOf(kept))
+                return "it is the data file's copy " + kept;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -90,13 +150,14 @@ std::string HeaderRecord(const std::string &time, const std::string &host, const
         + RecordField("data-file", dataFile.empty() ? "none" : dataFile);
 }
 
-LogFile::LogFile(const std::string &path) : path_(path), startTime_(IsoTimeNow())
+LogFile::LogFile(const std::string &path, const std::vector<std::string> &dataFiles)
+    : path_(path), startTime_(IsoTimeNow())
 {
     if (path_.empty())
         return;
-    file_ = OpenForAppending(path_);
-    if (!file_)
-        failure_ = std::strerror(errno);
+    failure_ = ObjectionToLog(path_, dataFiles);
+    if (failure_.empty())
+        file_ = OpenForAppending(path_, failure_);
 }
 
 LogFile::~LogFile()

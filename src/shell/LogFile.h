@@ -6,19 +6,21 @@
 
 // The log file named by --log: every record of the run appended to it (the file is made when
 // missing), after one header record with the time the run started (ISO 8601 with the UTC
-// offset), the host, the user, the program's version and the data file. A file that cannot be
-// written stops nothing: the run goes on without it.
+// offset), the host, the user, the program's version and the data file. It is refused (and
+// the run does not start) when it is not a regular file (a FIFO, a device, a folder), when it
+// is one of dataFiles under any name, one of the files the patch keeps beside a data file or
+// an engine's journal, or when it cannot be opened; it is opened without ever waiting.
 class LogFile {
 public:
     // None asked for: every record is dropped.
     LogFile() = default;
-    explicit LogFile(const std::string &path);
+    explicit LogFile(const std::string &path, const std::vector<std::string> &dataFiles = {});
     ~LogFile();
     LogFile(const LogFile &) = delete;
     LogFile &operator=(const LogFile &) = delete;
 
     const std::string &Path() const { return path_; }
-    // Why the file cannot be written; empty when it can, or when none was asked for.
+    // Why the file is refused; empty when it can be written, or when none was asked for.
     const std::string &Failure() const { return failure_; }
 
     // The header, naming the data file the run works on (empty: none), and then the records

@@ -6,7 +6,9 @@
 #include "edits/UpdateHistory.h"
 #include "foundation/FilePath.h"
 #include "patch0613/ApplyPatch.h"
+#include "shell/BackupSet.h"
 #include "shell/ConsoleOutput.h"
+#include "shell/DataFileCandidates.h"
 #include "shell/ExitStatus.h"
 #include "shell/MessageBox.h"
 #include "shell/PatchView.h"
@@ -14,16 +16,6 @@
 #include "shell/RunLog.h"
 #include "shell/ScratchCopy.h"
 #include "shell/SettingsStore.h"
-
-namespace {
-
-#ifdef _WIN32
-constexpr const char *FolderSeparator = "\\";
-#else
-constexpr const char *FolderSeparator = "/";
-#endif
-
-} // namespace
 
 PatchProgram::PatchProgram(Platform platform, PatchView &view, RunLog &log)
     : platform_(std::move(platform)), view_(view), log_(log),
@@ -82,8 +74,17 @@ bool PatchProgram::LocateDataFile()
         // examined), then the setting's.
         const std::string &option = platform_.options.dataFile;
         const std::string named = option.empty() ? std::string() : NativeSeparators(AbsolutePath(option));
-        std::string path = named.empty() ? platform_.programFolder + FolderSeparator + "ORVAData.mdb" : named;
+        std::string path = named.empty() ? DataFileBeside(platform_.programFolder) : named;
         std::string reasons;
+        if (BackupSet::IsKeptBeside(named)) {
+            // Patching a copy, a half-made copy or a lock would spend what keeps the original.
+            platform_.messageBox.Show(NativeSeparators(named) + " is one of the files the patch keeps beside the data "
+                                          "file (a copy, a half-made copy or a lock), not a data file; name the "
+                                          "data file itself.",
+                                      BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+            view_.SetPathText(named);
+            return false;
+        }
         located = OpenDataFile(path, reasons);
         if (!located && dataFile_->OpenFailureKind() == FailureKind::Locked) {
             // The file is there and is the one to patch: another program holds it.
@@ -142,8 +143,14 @@ void PatchProgram::ApplyClicked()
     view_.SetBusy(true);
     view_.SetStatusText("Checking the data file…");
     if (SecureWrites()) {
-        view_.SetStatusText("Applying the patch…");
-        outcome_.report = ApplyPatch(session, log_);
+        // A later patch may have written over this one's rows: running it again would undo that.
+        outcome_.pastPatch = !writeGuard_.LaterPatch().empty();
+        if (outcome_.pastPatch) {
+            log_.PatchSkipped("the update history records " + writeGuard_.LaterPatch() + " after " + identity_.PatchName);
+        } else {
+            view_.SetStatusText("Applying the patch…");
+            outcome_.report = ApplyPatch(session, log_);
+        }
     }
     // After a failure the progress bar stays where the run stopped.
     const auto progress = [this](std::int16_t value) {
@@ -154,7 +161,7 @@ void PatchProgram::ApplyClicked()
     // The history tells that the patch is in the file, so only a run without a failure adds it.
     if (errors_.ErrorFlag())
         log_.HistorySkipped();
-    else
+    else if (!outcome_.pastPatch)
         WriteHistory(session);
     progress(90);
     ShowCompletion();
@@ -179,6 +186,8 @@ bool PatchProgram::SecureWrites()
         outcome_.backupPath = writeGuard_.BackupPath();
         view_.SetBackupPath(outcome_.backupPath);
         log_.BackupKept(outcome_.backupPath);
+    } else if (!writeGuard_.NoBackupReason().empty()) {
+        log_.BackupNone(writeGuard_.NoBackupReason());
     }
     if (!dryRun)
         return true;
@@ -282,6 +291,7 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
     case ResultOutcome::Cancelled:
         return "The window was closed before Apply.";
     case ResultOutcome::Restored:
+    case ResultOutcome::AlreadyRestored:
     case ResultOutcome::Usage:
     case ResultOutcome::NoDisplay:
     case ResultOutcome::InternalFault:

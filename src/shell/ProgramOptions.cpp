@@ -93,7 +93,8 @@ std::string UsageText()
         "  --no-backup       make no copy of the data file before the first write (by\n"
         "                    default it is copied to <name>-before-0613<ext> beside it)\n"
         "  --log FILE        also append the log's records to FILE, after a header record,\n"
-        "                    in every mode (the window too)\n"
+        "                    in every mode (the window too); a FILE that is not a regular\n"
+        "                    file, or is the data file, its copy, lock or journal, is refused\n"
         "  --verbose         also log what the window would show\n"
         "  --help            show this text\n"
         "  --version         show the program's name and version\n";
@@ -109,6 +110,7 @@ std::string UsageText()
           "  64  arguments not understood\n"
           "  69  no display for the window\n"
           "  70  a failure nothing handles\n"
+          "  73  the log file is refused or cannot be opened; nothing was read or written\n"
           "  75  the data file is in use, or another patch runs on it: try again later\n"
           "  77  no permission to write the data file or its folder\n";
 }

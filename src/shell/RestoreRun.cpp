@@ -4,6 +4,7 @@
 #include "datafile/DataFile.h"
 #include "foundation/DurableFile.h"
 #include "foundation/FilePath.h"
+#include "shell/BackupSet.h"
 #include "shell/ConsoleLog.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/ConsoleView.h"
@@ -29,12 +30,6 @@
 #endif
 
 namespace {
-
-bool IsFile(const std::string &path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(PathFromUtf8(path), error);
-}
 
 // Puts from in to's place in one step: to names either file, never half of one.
 void ReplaceFile(const std::string &from, const std::string &to)
@@ -64,33 +59,13 @@ void ReplaceFile(const std::string &from, const std::string &to)
     throw RunError(number, "The data file could not be replaced by the backup (" + reason + ").");
 }
 
-// The update history, each row as its values, and whether a row names the patch.
-struct History {
-    std::vector<std::vector<Value>> rows;
-    bool namesPatch = false;
-};
-
-History ReadHistory(DataFile &file, const std::string &patchName)
-{
-    History history;
-    std::unique_ptr<Recordset> rows = file.OpenQuery("Select * from updates");
-    for (; !rows->Eof(); rows->MoveNext()) {
-        std::vector<Value> row;
-        for (int i = 0; i < rows->FieldCount(); ++i)
-            row.push_back(rows->FieldAt(i));
-        history.rows.push_back(std::move(row));
-        history.namesPatch = history.namesPatch || rows->Field("Reason") == Value(patchName);
-    }
-    rows->Close();
-    return history;
-}
-
 // One restore of the data file that start-up found and opened.
 class BackupRestore {
 public:
     BackupRestore(Platform &platform, ConsoleLog &log, DataFile &data)
         : platform_(platform), log_(log), data_(data), dataPath_(data.DataPath()),
-          errors_(platform.messageBox, BuildIdentity::ProgramTitle), guard_(platform.lockFile)
+          set_(dataPath_, Patch0613Identity().PatchName), errors_(platform.messageBox, BuildIdentity::ProgramTitle),
+          guard_(platform.lockFile)
     {
     }
 
@@ -104,14 +79,13 @@ public:
 private:
     // Why the backup is not put back, in one box; counted as a failure.
     ResultOutcome Refused(const std::string &why);
-    // Why the backup is not this data file from before the patch; empty when it is.
-    std::string ObjectionTo(DataFile &backup);
-    void Replace(DataFile &backup, const std::string &patchedCopy);
+    void Replace(const std::string &backupPath, bool patchedKept);
 
     Platform &platform_;
     ConsoleLog &log_;
     DataFile &data_;
     const std::string dataPath_;
+    const BackupSet set_;
     ErrorReport errors_;
     WriteGuard guard_;
     std::string backupPath_;
@@ -128,60 +102,33 @@ ResultOutcome BackupRestore::Refused(const std::string &why)
     return ResultOutcome::NotApplied;
 }
 
-std::string BackupRestore::ObjectionTo(DataFile &backup)
-{
-    if (!backup.IsOpen())
-        return "it does not open (" + backup.OpenFailure() + ").";
-    try {
-        backup.CheckIntact();
-        const std::string patchName = Patch0613Identity().PatchName;
-        const History copied = ReadHistory(backup, patchName);
-        if (copied.namesPatch)
-            return "its update history already names " + patchName + ", so it is not from before the patch.";
-        // The patch only adds to the history: the copy's must be where the data file's begins.
-        const History current = ReadHistory(data_, patchName);
-        if (copied.rows.size() > current.rows.size()
-            || !std::equal(copied.rows.begin(), copied.rows.end(), current.rows.begin()))
-            return "its update history is not the start of the data file's, so it is not a copy of this data file.";
-    } catch (const RunError &error) {
-        return "it cannot be read (Error " + std::to_string(error.Number()) + " " + error.Description() + ").";
-    }
-    return {};
-}
-
 ResultOutcome BackupRestore::Run()
 {
-    const std::vector<std::string> backups = BackupsOf(dataPath_);
-    if (backups.empty()) {
-        log_.Record("restore", "no-backup " + WriteGuard::BackupPathFor(dataPath_));
-        platform_.messageBox.Show("There is no backup copy " + WriteGuard::BackupPathFor(dataPath_) + " to restore.",
+    if (set_.CopyPathsInUse().empty()) {
+        log_.Record("restore", "no-backup " + set_.CopyPath());
+        platform_.messageBox.Show("There is no backup copy " + set_.CopyPath() + " to restore.",
                                   BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
         return ResultOutcome::NoDataFile;
     }
     // The copy that holds the original is the first that is this data file from before the
     // patch; when none is, the first one's objection is told.
-    std::unique_ptr<DataFile> chosen;
     std::string objection;
-    for (const std::string &path : backups) {
-        auto backup = std::make_unique<DataFile>();
-        backup->SetDataPath(path);
-        backup->OpenDataFile();
-        const std::string why = ObjectionTo(*backup);
-        if (why.empty() || objection.empty())
-            backupPath_ = path;
-        if (why.empty()) {
-            chosen = std::move(backup);
-            break;
-        }
-        if (objection.empty())
-            objection = why;
+    backupPath_ = set_.CopyFromBefore(data_, &objection);
+    if (backupPath_.empty()) {
+        backupPath_ = set_.CopyPath();
+        log_.Record("backup", backupPath_);
+        return Refused(objection);
     }
     log_.Record("backup", backupPath_);
-    if (!chosen)
-        return Refused(objection);
-    DataFile &backup = *chosen;
-    const std::string patchedCopy = PatchedCopyPathFor(dataPath_);
-    if (PathExists(patchedCopy))
+    // A restore that ran to its rename, or a file never patched since, needs nothing more.
+    if (set_.HoldsSameRows(data_, backupPath_)) {
+        log_.Record("restore", "already-restored " + set_.RealPath());
+        return ResultOutcome::AlreadyRestored;
+    }
+    // What a stopped restore kept of the patched file is this file: it is kept, not copied again.
+    const std::string patchedCopy = set_.PatchedCopyPath();
+    const bool patchedKept = PathExists(patchedCopy) && set_.HoldsSameRows(data_, patchedCopy);
+    if (PathExists(patchedCopy) && !patchedKept)
         return Refused("a file " + patchedCopy + " stands where the patched file would be kept; move it away first.");
     const bool dryRun = platform_.options.dryRun;
     if (!guard_.Secure(data_, errors_, {false, Patch0613Identity().PatchName}))
@@ -189,11 +136,11 @@ ResultOutcome BackupRestore::Run()
     if (dryRun) {
         guard_.Release();
         log_.Record("restore", "would-keep " + patchedCopy);
-        log_.Record("restore", "would-replace " + dataPath_);
+        log_.Record("restore", "would-replace " + set_.RealPath());
         return ResultOutcome::WouldChange;
     }
     try {
-        Replace(backup, patchedCopy);
+        Replace(backupPath_, patchedKept);
     } catch (const RunError &error) {
         guard_.Release();
         errors_.Report(error, "Nothing was written to " + NativeSeparators(dataPath_));
@@ -201,31 +148,42 @@ ResultOutcome BackupRestore::Run()
     }
     guard_.Release();
     log_.Record("restore", "kept " + patchedCopy);
-    log_.Record("restore", "replaced " + dataPath_);
+    log_.Record("restore", "replaced " + set_.RealPath());
     return ResultOutcome::Restored;
 }
 
 // The patched file is copied aside and the backup copied to a name beside the data file, both
-// flushed to disk; then one rename puts the copy in the data file's place. A stop before it
-// leaves the patched file under the name, after it the restored one.
-void BackupRestore::Replace(DataFile &backup, const std::string &patchedCopy)
+// flushed to disk; then one rename puts the copy in the real file's place (never a link's). A
+// stop before it leaves the patched file under the name, after it the restored one; what a
+// stop leaves beside it (the patched file kept, a half-made copy) the next restore completes.
+void BackupRestore::Replace(const std::string &backupPath, bool patchedKept)
 {
-    const std::string staging = dataPath_ + ".restoring";
+    const std::string realPath = set_.RealPath();
+    const std::string staging = set_.RestoringPath();
+    const std::string patchedCopy = set_.PatchedCopyPath();
     bool kept = false;
     try {
-        data_.CopyTo(patchedCopy);
-        kept = true;
+        if (!patchedKept) {
+            data_.CopyTo(patchedCopy);
+            kept = true;
+        }
         RemoveFile(staging); // left by a restore that was stopped
+        DataFile backup;
+        backup.SetDataPath(backupPath);
+        backup.OpenDataFile();
+        if (!backup.IsOpen())
+            throw RunError(ErrNo::PathFileAccess,
+                           "The backup copy " + backupPath + " does not open (" + backup.OpenFailure() + ").");
         backup.CopyTo(staging);
         backup.CloseDataFile();
         data_.CloseDataFile();
         // A journal or log beside the file once it is closed belongs to another program's
         // connection, which would apply it to the restored file.
         for (const char *beside : {"-journal", "-wal"}) {
-            if (PathExists(dataPath_ + beside))
+            if (PathExists(realPath + beside))
                 throw RunError(ErrNo::FileInUse, "Another program still has the data file open.");
         }
-        ReplaceFile(staging, dataPath_);
+        ReplaceFile(staging, realPath);
     } catch (const RunError &) {
         RemoveFile(staging);
         if (kept)
@@ -233,27 +191,10 @@ void BackupRestore::Replace(DataFile &backup, const std::string &patchedCopy)
         throw;
     }
     // The rename is done; a folder that will not flush cannot undo it.
-    FlushToDisk(Utf8FromPath(PathFromUtf8(AbsolutePath(dataPath_)).parent_path()));
+    FlushToDisk(Utf8FromPath(PathFromUtf8(realPath).parent_path()));
 }
 
 } // namespace
-
-std::vector<std::string> BackupsOf(const std::string &dataPath)
-{
-    std::vector<std::string> backups;
-    for (int number = 1;; ++number) {
-        const std::string backup = WriteGuard::BackupPathFor(dataPath, number);
-        if (!PathExists(backup))
-            return backups;
-        if (IsFile(backup))
-            backups.push_back(backup);
-    }
-}
-
-std::string PatchedCopyPathFor(const std::string &dataPath)
-{
-    return SiblingWithSuffix(dataPath, "-after-0613");
-}
 
 int RunRestore(Platform &given, LogFile &logFile)
 {

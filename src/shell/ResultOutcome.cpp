@@ -15,6 +15,8 @@ std::string OutcomeWord(ResultOutcome outcome)
         return "nothing-to-do";
     case ResultOutcome::Restored:
         return "restored";
+    case ResultOutcome::AlreadyRestored:
+        return "already-restored";
     case ResultOutcome::NoDataFile:
         return "no-data-file";
     case ResultOutcome::Usage:

@@ -10,6 +10,7 @@ enum class ResultOutcome {
     WouldChange,    // "would-change": a dry run found something to change
     NothingToDo,    // "nothing-to-do": a dry run found nothing to change
     Restored,       // "restored": the backup is back in the data file's place
+    AlreadyRestored, // "already-restored": the data file already is the copy from before the patch
     NoDataFile,     // "no-data-file": no data file (or, to restore, no backup) to work on
     Usage,          // "usage": arguments not understood
     Cancelled,      // "cancelled": the window was closed before Apply

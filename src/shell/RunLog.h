@@ -15,6 +15,10 @@ public:
     virtual void DataFileOpened(const std::string &path) = 0;
     // The copy made before the first write, or kept from an earlier run.
     virtual void BackupKept(const std::string &path) = 0;
+    // No copy was made where one was asked for, and why.
+    virtual void BackupNone(const std::string &why) = 0;
+    // The steps were not run, and why.
+    virtual void PatchSkipped(const std::string &why) = 0;
     // A failure was reported, so no history row is written.
     virtual void HistorySkipped() = 0;
     virtual void HistoryWritten(const HistoryResult &result) = 0;

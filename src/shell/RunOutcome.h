@@ -11,9 +11,10 @@ struct RunOutcome {
     std::string backupPath; // the copy made or kept; empty: none
     bool historyAdded = false;
     bool historyPresent = false; // the last row already named the patch
+    bool pastPatch = false;      // a later patch follows this one in the history: nothing was run
 
     // Rows added or whose stored values differ, the history row included.
     int RowsChanged() const { return report.RowsChanged() + (historyAdded ? 1 : 0); }
     // Nothing changed, in a file whose history already names the patch.
-    bool AlreadyApplied() const { return historyPresent && RowsChanged() == 0; }
+    bool AlreadyApplied() const { return (historyPresent || pastPatch) && RowsChanged() == 0; }
 };

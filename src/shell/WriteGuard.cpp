@@ -1,11 +1,12 @@
 #include "shell/WriteGuard.h"
 
-#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "edits/FailureReport.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
+#include "shell/BackupSet.h"
 #include "shell/LockFile.h"
+#include "shell/PatchHistory.h"
 
 #include <filesystem>
 #include <future>
@@ -13,48 +14,11 @@
 
 namespace {
 
-// More earlier files under the backup's names than any run leaves: the folder is not one to
-// write copies into.
-constexpr int BackupNamesTried = 100;
-
-// The file that the path reaches, links resolved, so that every name of one file shares its
-// lock and its copy.
-std::string RealPath(const std::string &path)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(PathFromUtf8(path), error);
-    return error ? path : NativeSeparators(Utf8FromPath(real));
-}
-
-// An earlier run's copy is kept only when it holds the data file from before the patch: it
-// opens, is intact, has the file's tables and its history does not name the patch.
-bool IsCopyFromBeforePatch(DataFile &file, const std::string &copyPath, const std::string &patchName)
-{
-    DataFile copy;
-    copy.SetDataPath(copyPath);
-    copy.OpenDataFile();
-    if (!copy.IsOpen())
-        return false;
-    try {
-        copy.CheckIntact();
-        const auto copyTables = copy.TableRowCounts();
-        const auto tables = file.TableRowCounts();
-        if (copyTables.size() != tables.size())
-            return false;
-        for (auto table = copyTables.begin(), other = tables.begin(); table != copyTables.end(); ++table, ++other) {
-            if (table->first != other->first)
-                return false;
-        }
-        using namespace CompendiumTables;
-        return copy.OpenQuery(SelectAll(UpdatesTable) + " where " + UpdateReason + " = \"" + patchName + "\"")->Eof();
-    } catch (const RunError &) {
-        return false;
-    }
-}
-
-// The copy just made holds what the data file holds: checked intact as it was taken (see
-// DataFile::CopyTo), it opens again and has the same tables with the same numbers of rows.
-void CheckCopy(DataFile &file, const std::string &copyPath)
+// The copy just made holds what the data file holds: taken under the engine's read lock and
+// checked intact as it was taken (see DataFile::CopyTo), it opens again from the disk with the
+// data file's tables and update history. Its rows are the file's by how it was made: counting
+// them again would read both files whole once more.
+void CheckCopy(DataFile &file, const std::string &copyPath, const std::string &patchName)
 {
     DataFile copy;
     copy.SetDataPath(copyPath);
@@ -62,19 +26,10 @@ void CheckCopy(DataFile &file, const std::string &copyPath)
     if (!copy.IsOpen())
         throw RunError(ErrNo::PathFileAccess,
                        "The backup copy " + copyPath + " does not open again (" + copy.OpenFailure() + ").");
-    std::future<std::map<std::string, std::int64_t>> counted = std::async(std::launch::async, [&file] {
-        return file.TableRowCounts();
-    });
-    std::map<std::string, std::int64_t> copied;
-    try {
-        copied = copy.TableRowCounts();
-    } catch (...) {
-        counted.wait();
-        throw;
-    }
-    if (copied != counted.get())
+    if (copy.TableNames() != file.TableNames()
+        || ReadPatchHistory(copy, patchName).rows != ReadPatchHistory(file, patchName).rows)
         throw RunError(ErrNo::PathFileAccess,
-                       "The backup copy " + copyPath + " does not hold the data file's tables and rows.");
+                       "The backup copy " + copyPath + " does not hold the data file's tables and history.");
 }
 
 } // namespace
@@ -84,14 +39,9 @@ WriteGuard::~WriteGuard()
     Release();
 }
 
-std::string WriteGuard::BackupPathFor(const std::string &dataPath, int number)
+void WriteGuard::Lock(const BackupSet &set)
 {
-    return SiblingWithSuffix(dataPath, "-before-0613" + (number > 1 ? "-" + std::to_string(number) : std::string()));
-}
-
-void WriteGuard::LockBeside(const std::string &realPath)
-{
-    switch (lock_.Take(realPath + ".lock")) {
+    switch (lock_.Take(set.LockPath(), set.IdentityLockName())) {
     case LockFile::Outcome::Taken:
         locked_ = true;
         return;
@@ -106,50 +56,69 @@ void WriteGuard::LockBeside(const std::string &realPath)
 bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options)
 {
     const std::string dataPath = file.DataPath();
-    const std::string realPath = RealPath(dataPath);
+    const BackupSet set(dataPath, options.patchName);
+    backupPath_.clear();
+    noBackupReason_.clear();
+    laterPatch_.clear();
     try {
-        LockBeside(realPath);
+        Lock(set);
         file.CheckWritable();
-        std::string copyMade;
-        if (options.backup)
-            copyMade = SecureBackup(file, realPath, options.patchName);
-        // A copy made now has been checked in the file's place; otherwise the file itself is.
-        if (copyMade.empty())
-            file.CheckIntact();
+        const PatchHistory history = ReadPatchHistory(file, options.patchName);
+        laterPatch_ = history.laterPatch;
+        // A copy made now is checked as it is taken, in the file's place; otherwise the file
+        // itself is, on a connection of its own beside the look at earlier copies.
+        std::future<void> intact;
+        if (!options.backup || history.namesPatch || !set.CopyPathsInUse().empty())
+            intact = std::async(std::launch::async, [&file] { file.CheckIntact(); });
+        try {
+            if (options.backup && history.namesPatch) {
+                // The file is past the patch already: a copy of it now would hold no original.
+                backupPath_ = set.CopyFromBefore(file);
+                if (backupPath_.empty())
+                    noBackupReason_ = "the data file's update history already names " + options.patchName;
+            } else if (options.backup) {
+                SecureBackup(file, set);
+            }
+        } catch (...) {
+            if (intact.valid())
+                intact.wait();
+            throw;
+        }
+        if (intact.valid())
+            intact.get();
     } catch (const RunError &error) {
         Release();
         backupPath_.clear();
+        noBackupReason_.clear();
         errors.Report(error, "Nothing was written to " + NativeSeparators(dataPath));
         return false;
     }
     return true;
 }
 
-std::string WriteGuard::SecureBackup(DataFile &file, const std::string &realPath, const std::string &patchName)
+void WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
 {
-    for (int number = 1; number <= BackupNamesTried; ++number) {
-        const std::string path = BackupPathFor(realPath, number);
-        // Under the lock, a partial copy is what a killed run left.
-        RemoveFile(path + ".partial");
-        if (PathExists(path)) {
-            // The first run's copy is the one worth keeping: a later run leaves it alone.
-            if (IsCopyFromBeforePatch(file, path, patchName)) {
-                backupPath_ = path;
-                return {};
-            }
-            continue;
-        }
-        file.CopyTo(path);
-        try {
-            CheckCopy(file, path);
-        } catch (...) {
-            RemoveFile(path);
-            throw;
-        }
-        backupPath_ = path;
-        return path;
+    const std::string path = set.NextCopyPath();
+    // Under the lock, a partial copy is what a killed run left.
+    std::vector<std::string> names = set.CopyPathsInUse();
+    if (!path.empty())
+        names.push_back(path);
+    for (const std::string &name : names)
+        RemoveFile(name + ".partial");
+    // The first run's copy is the one worth keeping: a later run leaves it alone.
+    backupPath_ = set.CopyFromBefore(file);
+    if (!backupPath_.empty())
+        return;
+    if (path.empty())
+        throw RunError(ErrNo::PathFileAccess, "The backup copy could not be made (every name for it is taken).");
+    file.CopyTo(path);
+    try {
+        CheckCopy(file, path, set.PatchName());
+    } catch (...) {
+        RemoveFile(path);
+        throw;
     }
-    throw RunError(ErrNo::PathFileAccess, "The backup copy could not be made (every name for it is taken).");
+    backupPath_ = path;
 }
 
 void WriteGuard::Release()

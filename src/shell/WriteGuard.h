@@ -2,6 +2,7 @@
 
 #include <string>
 
+class BackupSet;
 class DataFile;
 class FailureReport;
 class LockFile;
@@ -27,19 +28,22 @@ public:
     void Release();
 
     // The copy that holds the data file as it was before the patch (made now, or kept from an
-    // earlier run); empty when none was asked for.
+    // earlier run); empty when none was asked for or none could be.
     const std::string &BackupPath() const { return backupPath_; }
-    // "<stem>-before-0613<ext>" beside the data file; from the second on, the next names
-    // "<stem>-before-0613-2<ext>", ...
-    static std::string BackupPathFor(const std::string &dataPath, int number = 1);
+    // Why no copy was made where one was asked for; empty when one was.
+    const std::string &NoBackupReason() const { return noBackupReason_; }
+    // A patch the history records after this one: the file is past this patch, which must
+    // change nothing. Empty when there is none.
+    const std::string &LaterPatch() const { return laterPatch_; }
 
 private:
-    void LockBeside(const std::string &realPath);
-    // Finds or makes the copy of the data file from before the patch; the path of a copy made
-    // now (to be removed should a later check fail), empty when one was kept.
-    std::string SecureBackup(DataFile &file, const std::string &realPath, const std::string &patchName);
+    void Lock(const BackupSet &set);
+    // Finds or makes the copy of the data file from before the patch.
+    void SecureBackup(DataFile &file, const BackupSet &set);
 
     LockFile &lock_;
     bool locked_ = false;
     std::string backupPath_;
+    std::string noBackupReason_;
+    std::string laterPatch_;
 };

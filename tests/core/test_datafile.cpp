@@ -17,6 +17,7 @@
 #include <doctest/doctest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -625,6 +626,16 @@ TEST_CASE("engine codes map to the program's kinds and numbers")
         {EngineError::FromOdbc("HY000", SQLITE_BUSY, ""), FailureKind::Locked, ErrNo::Locked},
         {EngineError::FromOdbc("HY000", SQLITE_READONLY, ""), FailureKind::ReadOnly, ErrNo::ReadOnly},
         {EngineError::FromOdbc("42000", 0, ""), FailureKind::Other, ErrNo::EngineFailure},
+        // A disk that will not read is no damage of the file; a full disk and a long path say so.
+        {EngineError::FromSqlite(SQLITE_IOERR_READ, "", EIO), FailureKind::DiskError, ErrNo::DiskError},
+        {EngineError::FromSqlite(SQLITE_IOERR_SHORT_READ, ""), FailureKind::DiskError, ErrNo::DiskError},
+        {EngineError::FromSqlite(SQLITE_IOERR_WRITE, "", ENOSPC), FailureKind::DiskFull, ErrNo::DiskFull},
+        {EngineError::FromSqlite(SQLITE_FULL, ""), FailureKind::DiskFull, ErrNo::DiskFull},
+        {EngineError::FromSqlite(SQLITE_CANTOPEN, "", ENAMETOOLONG), FailureKind::PathTooLong, ErrNo::InvalidPath},
+        {EngineError::FromSqlite(SQLITE_CANTOPEN_FULLPATH, ""), FailureKind::PathTooLong, ErrNo::InvalidPath},
+        {EngineError::FromSqlite(SQLITE_CANTOPEN, "", ENOENT), FailureKind::Other, ErrNo::EngineFailure},
+        {EngineError::FromSystem(ENOSPC, ""), FailureKind::DiskFull, ErrNo::DiskFull},
+        {EngineError::FromSystem(EIO, ""), FailureKind::DiskError, ErrNo::DiskError},
     };
     for (const Case &c : cases) {
         CAPTURE(c.error.Code().sqliteCode);

@@ -375,10 +375,12 @@ TEST_CASE("The script's own failure ends it with one report; what it stored befo
         std::vector<int> progress;
         std::vector<std::string> stamped;  // panels holding the new stamp afterwards
         std::vector<int> counts;           // renamed, notes written, not found, rows changed
+        std::string place;                 // the failure's place: the panel being worked on
     };
     const Case cases[] = {
-        {"DELETE FROM QDBASE WHERE ID = 62;", {10}, {}, {0, 0, 0, 0}},
-        {"DELETE FROM Panels WHERE panelcode = 'GKM';", {10, 25, 32, 38}, {"QD", "TLW"}, {13, 12, 0, 28}},
+        {"DELETE FROM QDBASE WHERE ID = 62;", {10}, {}, {0, 0, 0, 0}, ScriptFailure},
+        {"DELETE FROM Panels WHERE panelcode = 'GKM';", {10, 25, 32, 38}, {"QD", "TLW"}, {13, 12, 0, 28},
+         "Patch Failed to update ORVA Quanta GKM Database"},
     };
     for (const Case &c : cases) {
         CAPTURE(c.change);
@@ -388,7 +390,7 @@ TEST_CASE("The script's own failure ends it with one report; what it stored befo
         const Dump before = DataFixture::Dump(path);
 
         const ScriptRun run(path);
-        CHECK(run.errors.Places() == std::vector<std::string>{ScriptFailure});
+        CHECK(run.errors.Places() == std::vector<std::string>{c.place});
         REQUIRE(run.report.scriptFailure);
         CHECK(run.report.scriptFailure->Number() == ErrNo::NoCurrentRecord);
         CHECK(run.log.told.back() == "script " + std::to_string(ErrNo::NoCurrentRecord));
@@ -583,7 +585,8 @@ TEST_CASE("A file another program takes mid-run ends the script at the next step
         other.reset();
 
         REQUIRE(run.errors.reported.size() == 1);
-        CHECK(run.errors.reported.front().place == ScriptFailure);
+        // Step 2 is the TLW panel's.
+        CHECK(run.errors.reported.front().place == "Patch Failed to update ORVA Quanta TLW Database");
         CHECK(run.errors.reported.front().number == ErrNo::Locked);
         REQUIRE(run.report.scriptFailure);
         CHECK(run.report.scriptFailure->Number() == ErrNo::Locked);

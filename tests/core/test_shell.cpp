@@ -4,6 +4,7 @@
 #include "foundation/FilePath.h"
 #include "foundation/Text.h"
 #include "patch0613/PatchContent.h"
+#include "shell/BackupSet.h"
 #include "shell/ConsoleLog.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/ConsoleView.h"
@@ -20,7 +21,6 @@
 #include "shell/ResultRecord.h"
 #include "shell/SettingsStore.h"
 #include "shell/TemporaryFolder.h"
-#include "shell/WriteGuard.h"
 #include "support/DataFixture.h"
 #include "support/Files.h"
 
@@ -110,13 +110,15 @@ public:
 // The lock file's paths asked for, none of them made: what a dry run asks of the lock.
 class RecordingLockFile : public LockFile {
 public:
-    Outcome Take(const std::string &path) override
+    Outcome Take(const std::string &path, const std::string &identityName) override
     {
         taken.push_back(path);
+        identities.push_back(identityName);
         return Outcome::Taken;
     }
     void Release() override {}
     Lines taken;
+    Lines identities;
 };
 
 // The test support's temporary folder, in the platform's place.
@@ -433,19 +435,51 @@ TEST_CASE("the backup's and the patched file's names beside the data file")
     };
     for (const Case &expected : cases) {
         // With the platform's own separators (Windows: '\\').
-        CHECK(WriteGuard::BackupPathFor(expected.data) == NativeSeparators(expected.backup));
-        CHECK(PatchedCopyPathFor(expected.data) == NativeSeparators(expected.patched));
+        const BackupSet set(expected.data, "Patch 0613");
+        // A path without a drive is made absolute on Windows.
+        CHECK(set.CopyPath() == NativeSeparators(AbsolutePath(expected.backup)));
+        CHECK(set.PatchedCopyPath() == NativeSeparators(AbsolutePath(expected.patched)));
+        CHECK(BackupSet::IsKeptBeside(expected.backup));
+        CHECK(BackupSet::IsKeptBeside(expected.patched));
+        CHECK_FALSE(BackupSet::IsKeptBeside(expected.data));
     }
-    // Only copies that are there may be put back, in the order the patch makes them; a folder
-    // under a backup's name is passed over.
+    // The names in use, in the order the patch takes them, up to the first free one.
     DataFixture fixture;
     const std::string path = fixture.CreateDemo();
-    CHECK(BackupsOf(path).empty());
+    const BackupSet set(path, "Patch 0613");
+    CHECK(set.CopyPathsInUse().empty());
+    CHECK(set.NextCopyPath() == set.CopyPath(1));
     fixture.CreateDemo("ORVAData-before-0613.mdb");
-    CHECK(BackupsOf(path) == std::vector<std::string>{WriteGuard::BackupPathFor(path)});
-    std::filesystem::create_directory(PathFromUtf8(WriteGuard::BackupPathFor(path, 2)));
-    fixture.CreateDemo("ORVAData-before-0613-3.mdb");
-    CHECK(BackupsOf(path) == std::vector<std::string>{WriteGuard::BackupPathFor(path), WriteGuard::BackupPathFor(path, 3)});
+    std::filesystem::create_directory(PathFromUtf8(set.CopyPath(2)));
+    fixture.CreateDemo("ORVAData-before-0613-4.mdb");
+    CHECK(set.CopyPathsInUse() == std::vector<std::string>{set.CopyPath(1), set.CopyPath(2)});
+    CHECK(set.NextCopyPath() == set.CopyPath(3));
+}
+
+TEST_CASE("the files the patch keeps beside a data file are never a data file or a log")
+{
+    const struct {
+        const char *name;
+        bool kept;
+    } cases[] = {
+        {"ORVAData-before-0613.mdb", true},
+        {"ORVAData-before-0613-12.mdb", true},
+        {"ORVAData-before-0613.mdb.partial", true},
+        {"ORVAData-after-0613.mdb", true},
+        {"ORVAData.mdb.lock", true},
+        {"ORVAData.mdb.restoring", true},
+        {"ORVAData.mdb.restoring.partial", true},
+        {"ORVAData.mdb-journal", true},
+        {"ORVAData.mdb-wal", true},
+        {"ORVAData.mdb", false},
+        {"ORVAData-0613.mdb", false},
+        {"rollout.log", false},
+        {"before-0613-notes.txt", false},
+    };
+    for (const auto &expected : cases) {
+        CAPTURE(expected.name);
+        CHECK(BackupSet::IsKeptBeside(std::string("/srv/orva/") + expected.name) == expected.kept);
+    }
 }
 
 TEST_CASE("a dry run of the program patches a copy and leaves the data file alone")

@@ -135,11 +135,9 @@ void TestInterruptions::KilledRestoresLeaveAWholeFile()
     const Dump original = DataFixture::Dump(path.toStdString());
     QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
     QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
-    // Back to the patched file with nothing in the way of the next run: the patched file a killed
-    // restore kept is moved away (a restore never overwrites it). A lock file a kill left
-    // behind is no obstacle: the lock is the system's, and went with the killed run.
+    // Back to the patched file. Whatever a killed restore left beside it (the patched file it
+    // kept, its half-made copy, a lock file) stays for the next restore to complete from.
     const auto patchAgain = [&] {
-        QFile::remove(kept);
         if (DataFixture::Dump(path.toStdString()) == original)
             QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
     };
@@ -160,6 +158,11 @@ void TestInterruptions::KilledRestoresLeaveAWholeFile()
         QCOMPARE(DataFixture::QueryValue(path.toStdString(), "PRAGMA integrity_check").AsText(), std::string("ok"));
         const Dump now = DataFixture::Dump(path.toStdString());
         QVERIFY2(now == original || now == cleanRun_, "the data file is neither the patched nor the restored one");
+        // The next restore completes what the killed one began.
+        const Installation::Result completed = installation.Run({QStringLiteral("--restore")});
+        QVERIFY2(completed.exitStatus == 0, qPrintable(completed.err));
+        QCOMPARE(DataFixture::Dump(path.toStdString()), original);
+        QCOMPARE(DataFixture::Dump(kept.toStdString()), cleanRun_);
     }
     patchAgain();
     const Installation::Result last = installation.Run({QStringLiteral("--restore")});

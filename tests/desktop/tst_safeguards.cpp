@@ -144,26 +144,31 @@ void TestSafeguards::BackupBeforeTheFirstWrite()
 
 void TestSafeguards::OneCopyAtATime()
 {
-    Installation installation;
-    const QString path = installation.DataFileBeside();
-    DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
-
     // The first copy waits for a write lock another program holds; a second one started meanwhile,
-    // through another name of the same file, finds the first at work and leaves the file alone.
-    QTemporaryDir elsewhere;
-    const QString link = QDir(elsewhere.path()).filePath(QStringLiteral("ORVAData.mdb"));
-    QVERIFY(QFile::link(path, link));
-    auto otherProgram = std::make_unique<OtherProgram>(path.toStdString(), OtherProgram::Lock::Writing);
-    auto first = installation.Start({Unattended});
-    QTRY_VERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
-    const Installation::Result second = installation.Run({Unattended, QStringLiteral("--data-file"), link});
-    otherProgram.reset();
-    const Installation::Result firstRun = Installation::Finish(*first);
-    QCOMPARE(second.exitStatus, 75);
-    QVERIFY2(second.err.contains(QStringLiteral("Error : 3045 The patch is already running on this data file.")),
-             qPrintable(second.err));
-    QCOMPARE(firstRun.exitStatus, 0);
-    QCOMPARE(DataFixture::PatchHistoryRows(path.toStdString()), 1);
+    // through another name of the same file (a symbolic link elsewhere, a hard link beside it),
+    // finds the first at work and leaves the file alone.
+    for (const bool hardLink : {false, true}) {
+        Installation installation;
+        const QString path = installation.DataFileBeside();
+        DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+        QTemporaryDir elsewhere;
+        const QString link = hardLink ? QDir(installation.Folder()).filePath(QStringLiteral("Other.mdb"))
+                                      : QDir(elsewhere.path()).filePath(QStringLiteral("ORVAData.mdb"));
+        QVERIFY(hardLink ? ::link(path.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0 : QFile::link(path, link));
+        auto otherProgram = std::make_unique<OtherProgram>(path.toStdString(), OtherProgram::Lock::Writing);
+        auto first = installation.Start({Unattended});
+        QTRY_VERIFY(QFileInfo::exists(path + QStringLiteral(".lock")));
+        const Installation::Result second = installation.Run({Unattended, QStringLiteral("--data-file"), link});
+        otherProgram.reset();
+        const Installation::Result firstRun = Installation::Finish(*first);
+        QCOMPARE(second.exitStatus, 75);
+        QVERIFY2(second.err.contains(QStringLiteral("Error : 3045 The patch is already running on this data file.")),
+                 qPrintable(second.err));
+        QCOMPARE(firstRun.exitStatus, 0);
+        QCOMPARE(DataFixture::PatchHistoryRows(path.toStdString()), 1);
+        // The second left no lock or copy of its own beside the name it was given.
+        QVERIFY(!QFileInfo::exists(link + QStringLiteral(".lock")));
+    }
 
     // Started together, however they meet, the two add one history row.
     Installation together;
@@ -203,6 +208,48 @@ void TestSafeguards::WhatARunLeaves_data()
         << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
     QTest::newRow("copy from before the patch, kept") << "earlier backup" << run << 0
         << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
+    QTest::newRow("copy from before the patch, kept for a half-patched file") << "half patched" << run << 0
+        << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
+    QTest::newRow("link to the data file under the backup's name") << "linked backup" << run << 0
+        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+    QTest::newRow("another laboratory's file under the backup's name") << "other laboratory's backup" << run << 0
+        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+    QTest::newRow("half-patched copy under the backup's name") << "half-patched backup" << run << 0
+        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+    QTest::newRow("patched before without a copy: none made now") << "patched without copy" << run << 0
+        << QStringList{"backup none \"the data file's update history already names Patch 0613\"",
+                       "result outcome=already-applied exit=0 rows=0 failed=0 backup=none"}
+        << true << "" << QStringList{data};
+    QTest::newRow("a later patch after this one is not undone") << "later patch" << run << 0
+        << QStringList{"patch skipped \"the update history records Patch 0714 after Patch 0613\"",
+                       "result outcome=already-applied exit=0 rows=0 failed=0 backup=none"}
+        << true << backup << QStringList{backup, data};
+    QTest::newRow("--data-file naming the backup") << "earlier backup"
+        << QStringList{Unattended, "--data-file", "FOLDER/" + backup} << 2
+        << QStringList{"is one of the files the patch keeps beside the data file"} << false << backup
+        << QStringList{backup, data};
+    QTest::newRow("--data-file naming a half-made copy") << "partial copy"
+        << QStringList{Unattended, "--data-file", "FOLDER/" + backup + ".partial"} << 2
+        << QStringList{"is one of the files the patch keeps beside the data file"} << false << ""
+        << QStringList{backup + ".partial", data};
+    QTest::newRow("--log naming the data file") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data} << 73
+        << QStringList{"log-file refused \"FOLDER/ORVAData.mdb\" \"it is the data file"} << false << ""
+        << QStringList{data};
+    QTest::newRow("--log naming the data file through a link") << "log link" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
+        << QStringList{"log-file refused \"FOLDER/patch.log\" \"it is the data file"} << false << ""
+        << QStringList{data, "patch.log"};
+    QTest::newRow("--log naming the backup's name") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + backup} << 73
+        << QStringList{"log-file refused \"FOLDER/" + backup + "\" \"it is named as a file the patch keeps"} << false << ""
+        << QStringList{data};
+    QTest::newRow("--log naming the lock") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data + ".lock"} << 73
+        << QStringList{"log-file refused"} << false << "" << QStringList{data};
+    QTest::newRow("--log naming a FIFO nobody reads") << "fifo log" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
+        << QStringList{"log-file refused \"FOLDER/patch.log\" \"not a regular file\""} << false << ""
+        << QStringList{data, "patch.log"};
+    QTest::newRow("--log naming a device") << "nothing" << QStringList{Unattended, "--log", "/dev/null"} << 73
+        << QStringList{"log-file refused \"/dev/null\" \"not a regular file\""} << false << "" << QStringList{data};
+    QTest::newRow("--log naming a folder") << "nothing" << QStringList{Unattended, "--log", "FOLDER"} << 73
+        << QStringList{"log-file refused"} << false << "" << QStringList{data};
     QTest::newRow("empty lock file left by a kill") << "empty lock" << run << 0 << QStringList{"history added"} << true
         << backup << QStringList{backup, data};
     QTest::newRow("partial copy left by a kill") << "partial copy" << run << 0 << QStringList{"backup FOLDER/" + backup}
@@ -250,7 +297,10 @@ void TestSafeguards::WhatARunLeaves()
     std::unique_ptr<LogWriter> logWriter;
     DataFixture elsewhere;
     int heldLock = -1;
-    if (before == QLatin1String("empty backup")) {
+    // A patch's own change to a taxon, made in one file only.
+    const std::string oneRename = "UPDATE TLWBASE SET TAXA = 'Pseud. capillosus' WHERE TAXA = 'B. capillosus';";
+    if (before == QLatin1String("nothing")) {
+    } else if (before == QLatin1String("empty backup")) {
         WriteContent(backup, "");
     } else if (before == QLatin1String("folder backup")) {
         QVERIFY(QDir().mkpath(QString::fromStdString(backup)));
@@ -258,6 +308,26 @@ void TestSafeguards::WhatARunLeaves()
         WriteContent(backup, ContentOf(file));
         if (before == QLatin1String("patched backup"))
             DataFixture::Execute(backup, "INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2013-06-18', 0, 771, 'Patch 0613');");
+    } else if (before == QLatin1String("half patched")) {
+        WriteContent(backup, ContentOf(file));
+        DataFixture::Execute(file, oneRename);
+    } else if (before == QLatin1String("linked backup")) {
+        QVERIFY(QFile::link(path, QString::fromStdString(backup)));
+    } else if (before == QLatin1String("other laboratory's backup") || before == QLatin1String("half-patched backup")) {
+        WriteContent(backup, ContentOf(file));
+        DataFixture::Execute(backup, before == QLatin1String("half-patched backup")
+                                         ? oneRename
+                                         : "UPDATE Panels SET description = 'Our own panel' WHERE panelcode = 'NH';");
+    } else if (before == QLatin1String("patched without copy")) {
+        QCOMPARE(installation.Run({Unattended, QStringLiteral("--no-backup")}).exitStatus, 0);
+    } else if (before == QLatin1String("later patch")) {
+        QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
+        DataFixture::Execute(file, "INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2014-07-14', 0, 802, 'Patch 0714');"
+                                   "UPDATE TLWINFO SET Comment = 'Changed by Patch 0714.' WHERE Comment LIKE 'Previously designated as B. capillosus%';");
+    } else if (before == QLatin1String("log link")) {
+        QVERIFY(QFile::link(path, QDir(installation.Folder()).filePath(QStringLiteral("patch.log"))));
+    } else if (before == QLatin1String("fifo log")) {
+        QCOMPARE(::mkfifo(QDir(installation.Folder()).filePath(QStringLiteral("patch.log")).toLocal8Bit().constData(), 0644), 0);
     } else if (before == QLatin1String("empty lock")) {
         WriteContent(file + ".lock", "");
     } else if (before == QLatin1String("partial copy")) {
@@ -291,7 +361,14 @@ void TestSafeguards::WhatARunLeaves()
             file, "INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2013-06-18', 0, 771, 'Patch 0613');");
     }
 
-    const Installation::Result run = installation.Run(arguments, launcher);
+    // Read here only where nothing of this process holds the file: reading it would drop this
+    // process's locks on it.
+    const bool comparable = !otherProgram && !logWriter && before != QLatin1String("fifo");
+    const std::string fileBefore = comparable ? ContentOf(file) : std::string();
+    QStringList spelled;
+    for (const QString &argument : arguments)
+        spelled.append(QString(argument).replace(QStringLiteral("FOLDER"), installation.Folder()));
+    const Installation::Result run = installation.Run(spelled, launcher);
     otherProgram.reset();
     logWriter.reset();
     if (heldLock >= 0)
@@ -305,7 +382,12 @@ void TestSafeguards::WhatARunLeaves()
     if (before != QLatin1String("fifo")) {
         const Value renamed = DataFixture::QueryValue(file, "SELECT count(*) FROM TLWBASE WHERE TAXA = 'Pseud. capillosus'");
         QCOMPARE(renamed, Value(patched ? 1 : 0));
+        if (comparable)
+            QCOMPARE(DataFixture::PatchHistoryRows(file), patched ? 1 : 0);
     }
+    // A run that refuses, or finds the file past the patch, leaves its bytes as they were.
+    if (comparable && (!patched || before == QLatin1String("later patch")))
+        QCOMPARE(ContentOf(file), fileBefore);
     if (!copy.isEmpty())
         QVERIFY(DataFixture::Dump(QDir(installation.Folder()).filePath(copy).toStdString()) == original);
     std::vector<std::string> expected = {"ORVAPatch-0613"};

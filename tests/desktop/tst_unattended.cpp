@@ -162,7 +162,7 @@ void TestUnattended::Options()
     if (arguments.contains(QStringLiteral("--help"))) {
         for (const char *option : {"--unattended", "--dry-run", "--data-file PATH", "--verbose", "--help", "--version"})
             QVERIFY2(run.out.filter(QLatin1String(option)).size() >= 1, option);
-        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 ", "  75 ", "  77 "})
+        for (const char *status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  69 ", "  70 ", "  73 ", "  75 ", "  77 "})
             QCOMPARE(run.out.filter(QRegularExpression(QLatin1Char('^') + QLatin1String(status))).size(), 1);
     }
     if (file == QLatin1String("fresh") && exitStatus == 3) {
@@ -194,9 +194,9 @@ void TestUnattended::Outcomes_data()
 
     const QStringList unattended{QStringLiteral("--unattended")};
     QTest::newRow("failing data file") << "broken" << "" << unattended << 1
-        << "\\nPatch Failed to update ORVA Quanta QD Database\" answer OK";
+        << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
     QTest::newRow("failing data file, dry run") << "broken" << "" << QStringList{"--dry-run"} << 1
-        << "\\nPatch Failed to update ORVA Quanta QD Database\" answer OK";
+        << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
     QTest::newRow("no data file") << "" << "" << unattended << 2
         << "message \"ORVA Patch 0613\" \"ORVA Patch failed to locate the ORVAData.mdb data file at ";
     QTest::newRow("the setting's path") << "" << "demo" << unattended << 0 << "";
@@ -354,14 +354,16 @@ void TestUnattended::LogFileOfRealRuns()
     QCOMPARE(records.mid(third + 1), applied.out);
     QVERIFY(applied.err.isEmpty());
 
-    // A log file that cannot be written is reported, and the patch runs all the same.
+    // A log file that cannot be written stops the run before it reads or writes anything.
     DataFixture elsewhere;
     const std::string other = elsewhere.CreateDemo();
+    const std::string untouched = ContentOf(other);
     const Installation::Result unlogged = installation.Run(
         {"--unattended", "--data-file", QString::fromStdString(other), "--log", QStringLiteral("/nonexistent/folder/rollout.log")});
-    QCOMPARE(unlogged.exitStatus, 0);
-    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file failed \"/nonexistent/folder/rollout.log\" ")), qPrintable(unlogged.err));
-    QVERIFY(unlogged.out.last().startsWith(QStringLiteral("result outcome=applied exit=0 ")));
+    QCOMPARE(unlogged.exitStatus, 73);
+    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file refused \"/nonexistent/folder/rollout.log\" ")), qPrintable(unlogged.err));
+    QVERIFY(unlogged.out.isEmpty());
+    QCOMPARE(ContentOf(other), untouched);
 }
 
 void TestUnattended::Restore_data()
@@ -375,6 +377,17 @@ void TestUnattended::Restore_data()
 
     QTest::newRow("after a patch") << "patched" << QStringList{} << 0 << "restored" << "original" << "";
     QTest::newRow("dry run") << "patched" << QStringList{"--dry-run"} << 3 << "would-change" << "unchanged" << "";
+    // A restore stopped at each of its writes: the next one completes it.
+    QTest::newRow("stopped keeping the patched file") << "kept half" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped after keeping the patched file") << "kept" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped copying the backup") << "restoring half" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped before its rename") << "restoring" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("stopped after its rename") << "renamed" << QStringList{} << 0 << "already-restored" << "unchanged" << "";
+    QTest::newRow("data file reached through a link") << "linked" << QStringList{} << 0 << "restored" << "original" << "";
+    QTest::newRow("backup is a link to the data file") << "backup linked" << QStringList{} << 1 << "not-applied"
+        << "unchanged" << "it is not a file of its own";
+    QTest::newRow("backup is another laboratory's file") << "backup of another laboratory" << QStringList{} << 1
+        << "not-applied" << "unchanged" << "its rows in Panels are not the data file's, so it is not a copy of this data file.";
     QTest::newRow("no backup") << "fresh" << QStringList{} << 2 << "no-data-file" << "unchanged"
         << "There is no backup copy ";
     QTest::newRow("no data file") << "none" << QStringList{} << 2 << "no-data-file" << "unchanged"
@@ -404,11 +417,20 @@ void TestUnattended::Restore()
     Installation installation;
     const QString path = installation.DataFileBeside();
     const QDir folder(installation.Folder());
-    const QString backup = folder.filePath(QStringLiteral("ORVAData-before-0613.mdb"));
-    const QString kept = folder.filePath(QStringLiteral("ORVAData-after-0613.mdb"));
+    // The data file reached through a link beside the program lies in a folder of its own,
+    // with its copies beside it.
+    const bool linked = state == QLatin1String("linked");
+    const QDir realFolder(linked ? folder.filePath(QStringLiteral("data")) : folder.path());
+    const QString realPath = realFolder.filePath(QStringLiteral("ORVAData.mdb"));
+    const QString backup = realFolder.filePath(QStringLiteral("ORVAData-before-0613.mdb"));
+    const QString kept = realFolder.filePath(QStringLiteral("ORVAData-after-0613.mdb"));
     std::map<std::string, DataFixture::Rows> original;
+    if (linked) {
+        QVERIFY(folder.mkdir(QStringLiteral("data")));
+        QVERIFY(QFile::link(realPath, path));
+    }
     if (state != QLatin1String("none")) {
-        DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+        DataFixture::Execute(realPath.toStdString(), DataFixture::DemoSql());
         original = DataFixture::Dump(path.toStdString());
     }
     if (state != QLatin1String("none") && state != QLatin1String("fresh"))
@@ -423,6 +445,23 @@ void TestUnattended::Restore()
         DamageTable(backup.toStdString(), "updates");
     } else if (state == QLatin1String("after taken")) {
         WriteContent(kept.toStdString(), "someone's file");
+    } else if (state == QLatin1String("kept half")) {
+        WriteContent(kept.toStdString() + ".partial", ContentOf(path.toStdString()).substr(0, 4096));
+    } else if (state == QLatin1String("kept") || state == QLatin1String("restoring half")
+               || state == QLatin1String("restoring") || state == QLatin1String("renamed")) {
+        QVERIFY(QFile::copy(path, kept));
+        const std::string backupBytes = ContentOf(backup.toStdString());
+        if (state == QLatin1String("restoring half"))
+            WriteContent(path.toStdString() + ".restoring.partial", backupBytes.substr(0, backupBytes.size() / 2));
+        else if (state == QLatin1String("restoring"))
+            WriteContent(path.toStdString() + ".restoring", backupBytes);
+        else if (state == QLatin1String("renamed"))
+            WriteContent(path.toStdString(), backupBytes);
+    } else if (state == QLatin1String("backup linked")) {
+        QVERIFY(QFile::remove(backup));
+        QVERIFY(QFile::link(path, backup));
+    } else if (state == QLatin1String("backup of another laboratory")) {
+        DataFixture::Execute(backup.toStdString(), "UPDATE Panels SET description = 'Our own panel' WHERE panelcode = 'NH';");
     }
     const std::string before = ContentOf(path.toStdString());
     const std::vector<std::string> filesBefore = Listing(folder.path().toStdString());
@@ -450,16 +489,20 @@ void TestUnattended::Restore()
             QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + path));
         return;
     }
-    // Restored: the original rows are back, the patched file is kept beside them, the backup stays.
+    // Restored: the original rows are back, the patched file is kept beside them, the backup stays;
+    // the real file is replaced, a link to it stays a link.
     QCOMPARE(DataFixture::Dump(path.toStdString()), original);
     QCOMPARE(DataFixture::Dump(kept.toStdString()), patched);
     QCOMPARE(DataFixture::Dump(backup.toStdString()), original);
+    QCOMPARE(QFileInfo(path).isSymLink(), linked);
     QCOMPARE(run.out.last(), QStringLiteral("result outcome=restored exit=0 rows=0 failed=0 backup=%1 data-file=%2").arg(backup, path));
     QCOMPARE(run.out.filter(QRegularExpression(QStringLiteral("^restore "))),
-             (QStringList{QStringLiteral("restore kept ") + kept, QStringLiteral("restore replaced ") + path}));
-    const std::vector<std::string> files = Listing(folder.path().toStdString());
-    QCOMPARE(std::set<std::string>(files.cbegin(), files.cend()),
-             (std::set<std::string>{"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb", "ORVAPatch-0613"}));
+             (QStringList{QStringLiteral("restore kept ") + kept, QStringLiteral("restore replaced ") + realPath}));
+    const std::vector<std::string> files = Listing(realFolder.path().toStdString());
+    std::set<std::string> expected = {"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb"};
+    if (!linked)
+        expected.insert("ORVAPatch-0613");
+    QCOMPARE(std::set<std::string>(files.cbegin(), files.cend()), expected);
     // The patch applies again after a restore, onto the same rows as the first time.
     const Installation::Result again = installation.Run({QStringLiteral("--unattended")});
     QCOMPARE(again.exitStatus, 0);

@@ -58,13 +58,14 @@ enum class Run {
     DryRunReadOnly,    // the same for a dry run
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
+    ThroughHardLink,   // a second run through a hard link while the first works: exit 75, nothing written
 };
 
 const char *NameOf(Run run)
 {
     static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
                                         "locked", "held at start", "read-only", "dry run (read-only)",
-                                        "killed", "window"};
+                                        "killed", "window", "through a hard link"};
     return names[static_cast<int>(run)];
 }
 
@@ -156,6 +157,8 @@ const Case Cases[] = {
      {Run::DryRunWouldChange, Run::Patch}},
     {"SQLite file by its drive path taken letter for letter, \\\\?\\Z:\\...", Bitness::X86, Route::Sqlite,
      Naming::VerbatimDrive, {Run::Patch}},
+    {"one patch at a time, whatever name reaches the file", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
+     {Run::ThroughHardLink, Run::Patch}},
 };
 
 // The share that Wine serves from its dosdevices/unc folder.
@@ -479,18 +482,26 @@ public:
         case Run::Window:
             ApplyAndExitInWindow();
             break;
+        case Run::ThroughHardLink:
+            SecondRunThroughHardLink();
+            break;
         }
     }
 
 private:
-    std::vector<std::string> Command(std::vector<std::string> options) const
+    // The program with options, told of the data file as the case names it, or by dataPath.
+    // With otherName, the data file is named by that other name of it, in Windows' terms.
+    std::vector<std::string> Command(std::vector<std::string> options, const std::string &otherName = {}) const
     {
         std::vector<std::string> command = {ORVA_WINE, programPath_};
         command.insert(command.end(), options.begin(), options.end());
-        if (case_.naming != Naming::Registry) {
-            command.push_back("--data-file");
+        if (case_.naming == Naming::Registry)
+            return command;
+        command.push_back("--data-file");
+        if (!otherName.empty())
+            command.push_back(WindowsPath(otherName));
+        else
             command.push_back(case_.naming == Naming::UnixPath ? dataPath_ : DataFileNamed());
-        }
         return command;
     }
 
@@ -554,6 +565,28 @@ private:
     {
         CHECK(DataFixture::Dump(rowsPath_) == linuxResult_);
         CHECK(ContentOf(dataFolder_ + "/ORVAData-before-0613.mdb") == firstBytes_);
+    }
+
+    // The first run waits for the write lock another program holds; a second one, started
+    // meanwhile through a hard link of the same file under another name, meets the lock of the
+    // file's identity and leaves the file alone.
+    void SecondRunThroughHardLink()
+    {
+        const std::string link = dataFolder_ + "/Other.mdb";
+        fs::create_hard_link(dataPath_, link);
+        const std::string before = ContentOf(dataPath_);
+        const OtherProgram other(rowsPath_, OtherProgram::Lock::Writing);
+        TempFolder logs;
+        const Started first = Start(Command({"--unattended"}), Environment(), logs.Path());
+        REQUIRE_MESSAGE(WaitFor([&] { return fs::exists(dataPath_ + ".lock"); }), "the first run took no lock");
+        const Outcome second = RunToEnd(Command({"--unattended"}, link), Environment());
+        const Outcome firstOutcome = Finish(first);
+        CHECK_MESSAGE(second.status == 75, second.out, second.err);
+        CHECK(second.err.find("The patch is already running on this data file.") != std::string::npos);
+        CHECK(firstOutcome.status == 75); // the other program kept its write lock throughout
+        CHECK(ContentOf(dataPath_) == before);
+        CHECK(!fs::exists(link + ".lock"));
+        fs::remove(link);
     }
 
     void ApplyAndExitInWindow()

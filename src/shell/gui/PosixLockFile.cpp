@@ -18,6 +18,28 @@ bool StillNamed(int descriptor, const std::string &path)
         && open.st_ino == named.st_ino;
 }
 
+// The lock file at path, made when missing. One that another user made is opened for reading
+// only (enough for flock), and without O_CREAT, which a shared sticky folder refuses on a file
+// of someone else's.
+int OpenLock(const std::string &path)
+{
+    for (;;) {
+        int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0 && errno == EACCES)
+            descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor >= 0 || errno != ENOENT)
+            return descriptor;
+        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+}
+
+std::string MachineLockFolder()
+{
+    return ::access("/run/lock", W_OK | X_OK) == 0 ? "/run/lock" : "/tmp";
+}
+
 } // namespace
 
 PosixLockFile::~PosixLockFile()
@@ -25,11 +47,10 @@ PosixLockFile::~PosixLockFile()
     Release();
 }
 
-LockFile::Outcome PosixLockFile::Take(const std::string &path)
+LockFile::Outcome PosixLockFile::TakeOne(const std::string &path, Held &held)
 {
-    Release();
     for (;;) {
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int descriptor = OpenLock(path);
         if (descriptor < 0)
             return Outcome::CannotWrite;
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
@@ -38,21 +59,40 @@ LockFile::Outcome PosixLockFile::Take(const std::string &path)
             return reason == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::CannotWrite;
         }
         if (StillNamed(descriptor, path)) {
-            descriptor_ = descriptor;
-            path_ = path;
+            held = {descriptor, path};
             return Outcome::Taken;
         }
         ::close(descriptor);
     }
 }
 
+LockFile::Outcome PosixLockFile::Take(const std::string &path, const std::string &identityName)
+{
+    Release();
+    const Outcome beside = TakeOne(path, beside_);
+    if (beside != Outcome::Taken)
+        return beside;
+    const Outcome identity = TakeOne(MachineLockFolder() + "/" + identityName, identity_);
+    // The machine's folder is not the data file's: a lock that cannot be made there is no
+    // reason to refuse a folder that can be written.
+    if (identity == Outcome::HeldElsewhere)
+        Release();
+    return identity == Outcome::HeldElsewhere ? identity : Outcome::Taken;
+}
+
+void PosixLockFile::Let(Held &held)
+{
+    if (held.descriptor < 0)
+        return;
+    // The name goes first, while the lock still keeps others from taking it; in a shared
+    // folder another user's file may stay.
+    ::unlink(held.path.c_str());
+    ::close(held.descriptor);
+    held = {};
+}
+
 void PosixLockFile::Release()
 {
-    if (descriptor_ < 0)
-        return;
-    // The name goes first, while the lock still keeps others from taking it.
-    ::unlink(path_.c_str());
-    ::close(descriptor_);
-    descriptor_ = -1;
-    path_.clear();
+    Let(identity_);
+    Let(beside_);
 }

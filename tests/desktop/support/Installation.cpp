@@ -50,7 +50,9 @@ Installation::Result Installation::Run(const QStringList &arguments, const QStri
 
 Installation::Result Installation::Finish(QProcess &process)
 {
-    if (!process.waitForFinished(120000))
+    // A program whose end was already seen while its output was read is not waited for again:
+    // the wait would answer false at once.
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000))
         qFatal("the program did not finish");
     return {process.exitCode(),
             QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),

@@ -1,7 +1,9 @@
 #include "BuildIdentity.h"
+#include "foundation/FilePath.h"
 #include "shell/ConsoleAnswer.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
+#include "shell/DataFileCandidates.h"
 #include "shell/LogFile.h"
 #include "shell/PatchIdentity.h"
 #include "shell/Platform.h"
@@ -19,13 +21,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
+// Read from the system, so it is known before the application object is made.
 std::string ProgramFolder()
 {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : Utf8FromPath(program.parent_path());
 }
 
 // The program's identity, from the build.
@@ -78,7 +84,8 @@ int main(int argc, char *argv[])
     // The arguments' bytes are the paths the system takes: every character of a path is kept.
     const ProgramOptions options =
         ParseArguments(std::vector<std::string>(argv + 1, argv + argc), BuiltForWindows);
-    LogFile logFile(options.logFile);
+    IniSettingsStore settings;
+    LogFile logFile(options.logFile, DataFileCandidates(options, ProgramFolder(), settings));
     if (const std::optional<int> answered = AnswerOnConsole(options, logFile))
         return *answered;
     return options.WithoutWindow() ? RunWithoutWindow(argc, argv, options, logFile)

@@ -1,6 +1,7 @@
 #include "shell/ConsoleAnswer.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
+#include "shell/DataFileCandidates.h"
 #include "shell/LogFile.h"
 #include "shell/Platform.h"
 #include "shell/ProgramOptions.h"
@@ -90,7 +91,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (options.WithoutWindow() || options.help || options.version || !options.refused.empty())
         win32::useParentConsole();
     ProtectStandardStreams();
-    LogFile logFile(options.logFile);
+    RegistrySettingsStore settings;
+    LogFile logFile(options.logFile, DataFileCandidates(options, ProgramFolder(), settings));
     if (const std::optional<int> answered = AnswerOnConsole(options, logFile))
         return *answered;
     return options.WithoutWindow() ? RunWithoutWindow(options, logFile) : RunWithWindow(options, logFile);

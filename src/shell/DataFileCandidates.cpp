@@ -1,0 +1,32 @@
+#include "shell/DataFileCandidates.h"
+
+#include "foundation/FilePath.h"
+#include "shell/ProgramOptions.h"
+#include "shell/SettingsStore.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char *FolderSeparator = "\\";
+#else
+constexpr const char *FolderSeparator = "/";
+#endif
+
+} // namespace
+
+std::string DataFileBeside(const std::string &programFolder)
+{
+    return programFolder + FolderSeparator + "ORVAData.mdb";
+}
+
+std::vector<std::string> DataFileCandidates(const ProgramOptions &options, const std::string &programFolder,
+                                            SettingsStore &settings)
+{
+    if (!options.dataFile.empty())
+        return {NativeSeparators(AbsolutePath(options.dataFile))};
+    std::vector<std::string> candidates = {DataFileBeside(programFolder)};
+    const std::string setting = settings.ReadValue("ORVA", "QLSData", "DataPath");
+    if (!setting.empty())
+        candidates.push_back(setting);
+    return candidates;
+}
