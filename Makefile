@@ -8,7 +8,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # CMake's and the compiler's output only, without make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build program run demo demo-reset test test-sanitize windows clean
+.PHONY: all deps build program run demo demo-reset test test-sanitize windows release clean
+
+# The commit's time stands for "now" in the build, so two builds of one commit are the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 all: build
 
@@ -63,6 +69,12 @@ dist/windows-%/$(WINDOWS_PROGRAM): deps FORCE
 	cp $(BUILD_DIR)/windows-$*/$(WINDOWS_PROGRAM) $@
 
 FORCE:
+
+# Both Windows programs built twice from the commit and compared, with SHA256SUMS, the
+# administrator's guide and a release note, under dist/; signed when ORVA_SIGN_CERT names a
+# certificate (see scripts/release.sh).
+release: deps
+	@scripts/release.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR) dist

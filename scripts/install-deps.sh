@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, then SQLite's source for the
 # Windows programs (fetch-sqlite.sh); does nothing when all are present.
+# --list-missing only prints the missing packages, one a line, as package:architecture.
 set -euo pipefail
 
+# Each package for the machine's own architecture unless another is named: the Windows tests
+# need some for both (the 32-bit side of Wine and its ODBC driver from i386).
+native=$(dpkg --print-architecture)
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools
@@ -15,15 +19,25 @@ packages=(
   xvfb xdotool gcc-multilib
   # chattr, which makes a file that Wine must not write even for root in the Windows tests.
   e2fsprogs
+  # Signing the release.
+  osslsigncode
 )
 # The npm client fetches SQLite's source for the Windows programs; one that came with another
 # Node.js (which Debian's npm package would conflict with) serves as well.
 command -v npm >/dev/null || packages+=(npm)
 
+# A package is there when dpkg has it installed for that architecture, or for all of them.
+installed=$(dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' |
+            awk '$3 == "ok" && $4 == "installed" { print $1 }')
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$p" == *:* ]] || p=$p:$native
+  grep -qxF -e "$p" -e "${p%:*}:all" <<<"$installed" || missing+=("$p")
 done
+if [ "${1:-}" = --list-missing ]; then
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  exit 0
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
