@@ -29,43 +29,6 @@ EngineError ConnectFailure(SQLHDBC connection)
     return onlyWarnings ? EngineError::FromOdbc(DriverNotLoaded, 0, failure.Description()) : failure;
 }
 
-// The kind of a column from the SQL type the driver gives it: long texts (Access Memo
-// columns) have types of their own.
-ColumnKind KindOfSqlType(int sqlType, const std::string &typeName)
-{
-    switch (sqlType) {
-    case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR:
-        return ColumnKind::LongText;
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-        return ColumnKind::Other;
-    case SQL_DATE:
-    case SQL_TIME:
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-    case SQL_TYPE_TIMESTAMP:
-        return ColumnKind::Date;
-    case SQL_BIT:
-    case SQL_TINYINT:
-    case SQL_SMALLINT:
-    case SQL_INTEGER:
-    case SQL_BIGINT:
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_DECIMAL:
-    case SQL_NUMERIC:
-        return ColumnKind::Numeric;
-    default:
-        // A type of the driver's own: its name says what it holds.
-        return KindOfDeclaredType(typeName);
-    }
-}
-
 // A number of a catalog's row: NULL where it does not apply (the digits of a text) reads as 0.
 int CatalogNumber(const Value &field)
 {
@@ -132,7 +95,8 @@ public:
             if (column[2].ToText() != schema.name)
                 continue;
             const int sqlType = CatalogNumber(column[4]);
-            const ColumnKind kind = KindOfSqlType(sqlType, column[5].ToText());
+            // A type of the driver's own: its name says what it holds.
+            const ColumnKind kind = KindOfSqlType(sqlType).value_or(KindOfDeclaredType(column[5].ToText()));
             schema.columns.push_back(column[3].ToText());
             schema.kinds.push_back(kind);
             // Dates kept as text are found again by that text.

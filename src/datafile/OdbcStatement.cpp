@@ -3,12 +3,47 @@
 #include "foundation/Text.h"
 
 #include <limits>
+#include <optional>
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC's wide characters are UTF-16 units");
 
 SQLWCHAR *WideText(std::u16string &text)
 {
     return reinterpret_cast<SQLWCHAR *>(text.data());
+}
+
+std::optional<ColumnKind> KindOfSqlType(int sqlType)
+{
+    switch (sqlType) {
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return ColumnKind::LongText;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        return ColumnKind::Other;
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return ColumnKind::Date;
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        return ColumnKind::Numeric;
+    default:
+        return std::nullopt;
+    }
 }
 
 namespace {
@@ -56,36 +91,14 @@ struct ParameterBinding {
 
 bool IsTextType(int sqlType)
 {
-    switch (sqlType) {
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-        return true;
-    default:
-        return false;
-    }
+    // Of ODBC's own types, only the texts are of no other kind.
+    const std::optional<ColumnKind> kind = KindOfSqlType(sqlType);
+    return kind == ColumnKind::Other || kind == ColumnKind::LongText;
 }
 
 bool IsNumberType(int sqlType)
 {
-    switch (sqlType) {
-    case SQL_BIT:
-    case SQL_TINYINT:
-    case SQL_SMALLINT:
-    case SQL_INTEGER:
-    case SQL_BIGINT:
-    case SQL_REAL:
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_DECIMAL:
-    case SQL_NUMERIC:
-        return true;
-    default:
-        return false;
-    }
+    return KindOfSqlType(sqlType) == ColumnKind::Numeric;
 }
 
 bool IsAnyType(int)

@@ -10,11 +10,16 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Text for ODBC's W functions, which take UTF-16 in the driver manager's own character type.
 SQLWCHAR *WideText(std::u16string &text);
+
+// The kind of a column of an ODBC SQL type (short texts are Other; long texts, Access Memo
+// columns, have types of their own); none for a type of a driver's own, whose name must tell.
+std::optional<ColumnKind> KindOfSqlType(int sqlType);
 
 // The failure of the last call on a handle, from its diagnostic records: the first record's
 // SQLSTATE and native error, and every record's message.
