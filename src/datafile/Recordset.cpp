@@ -216,8 +216,8 @@ void Recordset::DiscardEdit()
     assigned_.clear();
 }
 
-// With a key, the key and the original values of the assigned columns find the row, as ADO
-// does by default: someone else's change to another column is kept, and values an engine
+// With a key, the key and the original values of the assigned columns find the row, so that
+// someone else's change to another column is kept, and values an engine
 // compares poorly (single-precision numbers) are compared only where assigned. Long texts
 // outside the key take no part there: Jet compares a Memo only partly. Nor, where a key finds
 // the row, does a text that is not UTF-8, which an engine cannot compare exactly (SQLite keeps

@@ -4,7 +4,8 @@ namespace Patch0613 {
 
 namespace {
 
-// The letters of the edit list, so that a row reads like the list itself.
+// One letter for each form a step takes, so that a step's row stays short enough to read at a
+// glance and the forms line up down the table.
 constexpr StepForm A = StepForm::RenameWithDesignation;
 constexpr StepForm B = StepForm::RenameThenNote;
 constexpr StepForm C = StepForm::RenameOnly;

@@ -11,7 +11,7 @@ struct EditStep;
 struct PanelStamp;
 } // namespace Patch0613
 
-// What one step of the edit list came to.
+// What one step of the patch came to.
 struct StepOutcome {
     const Patch0613::EditStep *step = nullptr;
     EditResult lookup;    // the rename or the lookup by name

@@ -2,6 +2,7 @@
 #include "shell/gui/QtMessageBox.h"
 #include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/PatchWindow.h"
+#include "shell/WindowDescription.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -44,6 +45,8 @@ private slots:
     void DesignTimeTexts();
     void FontsAndColours();
     void ShowPutsTitleDescriptionAndCaptionInPlace();
+    void TextAfterApplyStandsAboveTheProgressBar_data();
+    void TextAfterApplyStandsAboveTheProgressBar();
     void StatusPanels_data();
     void StatusPanels();
     void PathBarKeepsTheWholePathInItsTooltip_data();
@@ -66,16 +69,20 @@ void TestWindow::ControlsSitAtTheirTwipsPositions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips"); // left, top, width, height; inside the progress frame for its boxes
 
-    QTest::newRow("titleLabel") << "titleLabel" << QRect(0, 30, 6135, 465);
-    QTest::newRow("applyButton") << "applyButton" << QRect(4920, 600, 1095, 405);
-    QTest::newRow("cancelExitButton") << "cancelExitButton" << QRect(4920, 1080, 1095, 405);
-    QTest::newRow("progressFrame") << "progressFrame" << QRect(120, 600, 4275, 1035);
-    QTest::newRow("connectedBox") << "connectedBox" << QRect(240, 360, 1935, 225);
-    QTest::newRow("appliedBox") << "appliedBox" << QRect(240, 660, 1935, 225);
-    QTest::newRow("reasonLabel") << "reasonLabel" << QRect(120, 1830, 5925, 975);
-    QTest::newRow("progressBar") << "progressBar" << QRect(60, 2880, 6045, 165);
-    QTest::newRow("pathBar") << "pathBar" << QRect(0, 3756, 6144, 348);
-    QTest::newRow("statusBar") << "statusBar" << QRect(0, 4104, 6144, 348);
+    namespace Described = WindowDescription;
+    const auto twips = [](const Described::Place &place) {
+        return QRect(place.left, place.top, place.width, place.height);
+    };
+    QTest::newRow("titleLabel") << "titleLabel" << twips(Described::Title);
+    QTest::newRow("applyButton") << "applyButton" << twips(Described::Apply);
+    QTest::newRow("cancelExitButton") << "cancelExitButton" << twips(Described::CancelExit);
+    QTest::newRow("progressFrame") << "progressFrame" << twips(Described::ProgressFrame);
+    QTest::newRow("connectedBox") << "connectedBox" << twips(Described::ProgressBoxes[PatchView::ConnectedBox]);
+    QTest::newRow("appliedBox") << "appliedBox" << twips(Described::ProgressBoxes[PatchView::AppliedBox]);
+    QTest::newRow("reasonLabel") << "reasonLabel" << twips(Described::Reason);
+    QTest::newRow("progressBar") << "progressBar" << twips(Described::ProgressBar);
+    QTest::newRow("pathBar") << "pathBar" << twips(Described::PathBar);
+    QTest::newRow("statusBar") << "statusBar" << twips(Described::StatusBar);
 }
 
 void TestWindow::ControlsSitAtTheirTwipsPositions()
@@ -194,6 +201,50 @@ void TestWindow::ShowPutsTitleDescriptionAndCaptionInPlace()
     w.SetReasonText(Description + "\r\nPatch applied successfully.");
     QCOMPARE(reason->text(), QStringLiteral("The patch will modify probabilities.\nIt will update taxonomy.\n\n"
                                             "Patch applied successfully."));
+}
+
+// What Apply leaves under the progress box: the patch's own description, the verdict and the
+// copy's path, which must be read whole at the desktop's resolution (this test also runs at
+// 144 DPI).
+void TestWindow::TextAfterApplyStandsAboveTheProgressBar_data()
+{
+    QTest::addColumn<QString>("backup");
+
+    QTest::newRow("a copy beside a program in Program Files")
+        << QStringLiteral("C:\\Program Files (x86)\\ORVA\\ORVAData-before-0613.mdb");
+    QTest::newRow("a copy on a laboratory's share")
+        << QStringLiteral("\\\\labserver\\orva share\\Mikrobiologie Station 3\\Compendium\\ORVAData-before-0613-2.mdb");
+    QTest::newRow("a copy in a deep folder without blanks")
+        << QStringLiteral("D:\\Labor\\Mikrobiologie\\Identifikation\\Kompendium\\ORVA\\ORVAData-before-0613.mdb");
+}
+
+void TestWindow::TextAfterApplyStandsAboveTheProgressBar()
+{
+    QFETCH(QString, backup);
+
+    PatchWindow w;
+    w.Show(Title, "The patch will modify probabilities for Burkholderia pseudomallei in the Quanta QD Plus "
+                  "System and will update taxonomy and notes in multiple Quanta systems.\r\n");
+    w.SetReasonText(
+        "The patch will modify probabilities for Burkholderia pseudomallei in the Quanta QD Plus System and will "
+        "update taxonomy and notes in multiple Quanta systems.\r\n\r\nPatch applied successfully.\r\n"
+        "The data file as it was before the patch: "
+        + backup.toStdString());
+    const auto *reason = w.findChild<QLabel *>(QStringLiteral("reasonLabel"));
+    const auto *bar = w.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QVERIFY(reason && bar);
+
+    // The label's text as it lays it out in its width: every line within the label, the label
+    // above the bar, and no line wider than the label.
+    const QRect needed = reason->fontMetrics().boundingRect(reason->contentsRect(),
+                                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                            reason->text());
+    QVERIFY2(needed.height() <= reason->contentsRect().height(),
+             qPrintable(QStringLiteral("%1 pixels of text in %2").arg(needed.height()).arg(reason->height())));
+    QVERIFY2(needed.width() <= reason->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 pixels wide in %2").arg(needed.width()).arg(reason->width())));
+    QVERIFY(reason->geometry().bottom() < bar->geometry().top());
+    QVERIFY(bar->geometry().bottom() < w.findChild<QWidget *>(QStringLiteral("pathBar"))->geometry().top());
 }
 
 void TestWindow::StatusPanels_data()

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "shell/WindowDescription.h"
 #include "shell/gui/orva_patch_icon.xpm"
 
 namespace {
@@ -29,13 +30,18 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &geometry)
     return label;
 }
 
-QFont Arial(qreal pointSize, bool bold, bool italic)
+QFont FontOf(const WindowDescription::Font &described)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
+    QFont font(QLatin1String(described.face));
+    font.setPointSizeF(described.tenthsOfPoint / 10.0);
+    font.setBold(described.bold);
+    font.setItalic(described.italic);
     return font;
+}
+
+QColor ColourOf(const WindowDescription::Colour &described)
+{
+    return QColor(described.red, described.green, described.blue);
 }
 
 // Texts carry CR LF line breaks; the label gets LF alone, so only the LF breaks the line.
@@ -122,80 +128,80 @@ void PanelBar::Arrange()
 PatchWindow::PatchWindow()
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
+    namespace Described = WindowDescription;
     setObjectName(QStringLiteral("PatchWindow"));
     setModal(false);
     setWindowIcon(QIcon(QPixmap(orva_patch_icon)));
-    // The twips layout was drawn for an 8 pt dialog font; larger desktop fonts clip the captions.
-    setFont(Arial(8, false, false));
-    setFixedSize(TwipsX(6144), TwipsY(4452));
+    setFont(FontOf(Described::DialogFont));
+    setFixedSize(TwipsX(Described::ClientWidth), TwipsY(Described::ClientHeight));
 
-    titleLabel_ = MakeLabel(this, "titleLabel", TwipsRect(0, 30, 6135, 465));
-    titleLabel_->setFont(Arial(12, true, true));
+    titleLabel_ = MakeLabel(this, "titleLabel", TwipsRect(Described::Title));
+    titleLabel_->setFont(FontOf(Described::TitleFont));
     titleLabel_->setAutoFillBackground(true);
     QPalette titleColours = titleLabel_->palette();
-    titleColours.setColor(QPalette::Window, QColor(255, 255, 255));
-    titleColours.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    titleColours.setColor(QPalette::Window, ColourOf(Described::TitleBackground));
+    titleColours.setColor(QPalette::WindowText, ColourOf(Described::TitleText));
     titleLabel_->setPalette(titleColours);
 
-    applyButton_ = new QPushButton(QStringLiteral("&Apply"), this);
+    applyButton_ = new QPushButton(QLatin1String(Described::ApplyCaption), this);
     applyButton_->setObjectName(QStringLiteral("applyButton"));
-    applyButton_->setGeometry(TwipsRect(4920, 600, 1095, 405));
-    applyButton_->setToolTip(QStringLiteral("Click to apply the patch"));
+    applyButton_->setGeometry(TwipsRect(Described::Apply));
+    applyButton_->setToolTip(QLatin1String(Described::ApplyToolTip));
     applyButton_->setDefault(true);
     connect(applyButton_, &QPushButton::clicked, this, &PatchWindow::ApplyClicked);
 
-    cancelExitButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelExitButton_ = new QPushButton(QLatin1String(Described::CancelCaption), this);
     cancelExitButton_->setObjectName(QStringLiteral("cancelExitButton"));
-    cancelExitButton_->setGeometry(TwipsRect(4920, 1080, 1095, 405));
-    cancelExitButton_->setToolTip(QStringLiteral("Click to cancel and abort the patch"));
+    cancelExitButton_->setGeometry(TwipsRect(Described::CancelExit));
+    cancelExitButton_->setToolTip(QLatin1String(Described::CancelToolTip));
     connect(cancelExitButton_, &QPushButton::clicked, this, &PatchWindow::CancelExitClicked);
 
-    progressFrame_ = new QGroupBox(QStringLiteral("Progress.. "), this);
+    progressFrame_ = new QGroupBox(QLatin1String(Described::ProgressFrameCaption), this);
     progressFrame_->setObjectName(QStringLiteral("progressFrame"));
-    progressFrame_->setGeometry(TwipsRect(120, 600, 4275, 1035));
+    progressFrame_->setGeometry(TwipsRect(Described::ProgressFrame));
 
-    const char *const checkCaptions[] = {"Connected to ORVA", "Applied the Patch"};
     for (int i = 0; i < 2; ++i) {
         // The boxes report what the program did; the user cannot tick them.
-        auto *box = new QCheckBox(QLatin1String(checkCaptions[i]), progressFrame_);
+        auto *box = new QCheckBox(QLatin1String(Described::ProgressBoxCaptions[i]), progressFrame_);
         box->setObjectName(ProgressBoxName(i));
-        box->setGeometry(TwipsRect(240, 360 + 300 * i, 1935, 225));
+        box->setGeometry(TwipsRect(Described::ProgressBoxes[i]));
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         progressBoxes_[i] = box;
     }
 
-    // The line runs a little past the right edge, as it was drawn.
     separatorLine_ = new QFrame(this);
     separatorLine_->setObjectName(QStringLiteral("separatorLine"));
     separatorLine_->setFrameShape(QFrame::NoFrame);
     separatorLine_->setAutoFillBackground(true);
     QPalette lineColour = separatorLine_->palette();
-    lineColour.setColor(QPalette::Window, QColor(128, 128, 128));
+    lineColour.setColor(QPalette::Window, ColourOf(Described::SeparatorColour));
     separatorLine_->setPalette(lineColour);
-    separatorLine_->setGeometry(TwipsX(120), TwipsY(1740), TwipsX(6180) - TwipsX(120) + 1, 1);
+    const Described::Place &line = Described::SeparatorLine;
+    separatorLine_->setGeometry(TwipsX(line.left), TwipsY(line.top),
+                                TwipsX(line.left + line.width) - TwipsX(line.left) + 1, 1);
 
-    reasonLabel_ = MakeLabel(this, "reasonLabel", TwipsRect(120, 1830, 5925, 975));
-    reasonLabel_->setFont(Arial(8.4, false, false));
+    reasonLabel_ = MakeLabel(this, "reasonLabel", TwipsRect(Described::Reason));
+    reasonLabel_->setFont(FontOf(Described::ReasonFont));
     reasonLabel_->setWordWrap(true);
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QStringLiteral("progressBar"));
-    progressBar_->setGeometry(TwipsRect(60, 2880, 6045, 165));
+    progressBar_->setGeometry(TwipsRect(Described::ProgressBar));
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
 
     path_ = new PanelBar({{PanelBar::Stretch, 0, true}}, this);
     path_->setObjectName(QStringLiteral("pathBar"));
-    path_->setGeometry(TwipsRect(0, 3756, 6144, 348));
+    path_->setGeometry(TwipsRect(Described::PathBar));
 
-    statusBar_ = new PanelBar({{PanelBar::Stretch, TwipsX(800)},
-                               {PanelBar::Contents, TwipsX(800)},
-                               {PanelBar::Fixed, TwipsX(1000)}},
+    statusBar_ = new PanelBar({{PanelBar::Stretch, TwipsX(Described::StatusPanelMinimum)},
+                               {PanelBar::Contents, TwipsX(Described::VersionPanelMinimum)},
+                               {PanelBar::Fixed, TwipsX(Described::DatePanelWidth)}},
                               this);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
-    statusBar_->setGeometry(TwipsRect(0, 4104, 6144, 348));
+    statusBar_->setGeometry(TwipsRect(Described::StatusBar));
     statusBar_->SetPanelText(
         3, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 
@@ -211,17 +217,17 @@ QString PatchWindow::ProgressBoxName(int index)
 
 int PatchWindow::TwipsX(int twips) const
 {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return qRound(twips * logicalDpiX() / double(WindowDescription::TwipsPerInch));
 }
 
 int PatchWindow::TwipsY(int twips) const
 {
-    return qRound(twips * logicalDpiY() / 1440.0);
+    return qRound(twips * logicalDpiY() / double(WindowDescription::TwipsPerInch));
 }
 
-QRect PatchWindow::TwipsRect(int left, int top, int width, int height) const
+QRect PatchWindow::TwipsRect(const WindowDescription::Place &place) const
 {
-    return QRect(TwipsX(left), TwipsY(top), TwipsX(width), TwipsY(height));
+    return QRect(TwipsX(place.left), TwipsY(place.top), TwipsX(place.width), TwipsY(place.height));
 }
 
 void PatchWindow::SetStatusText(const std::string &text)
@@ -235,7 +241,7 @@ void PatchWindow::SetStatusText(const std::string &text)
 void PatchWindow::SetPathText(const std::string &path)
 {
     const QString shown = QString::fromStdString(path);
-    path_->SetPanelText(1, QStringLiteral("Database path: ") + shown);
+    path_->SetPanelText(1, QLatin1String(WindowDescription::PathPrefix) + shown);
     path_->Panel(1)->setToolTip(shown);
 }
 
@@ -244,7 +250,7 @@ void PatchWindow::SetBackupPath(const std::string &path)
 {
     QLabel *bar = path_->Panel(1);
     const QString shown = bar->toolTip();
-    bar->setToolTip((shown.isEmpty() ? shown : shown + QLatin1Char('\n')) + QStringLiteral("Backup: ")
+    bar->setToolTip((shown.isEmpty() ? shown : shown + QLatin1Char('\n')) + QLatin1String(WindowDescription::BackupToolTipPrefix)
                     + QString::fromStdString(path));
 }
 
@@ -260,7 +266,7 @@ void PatchWindow::Show(const std::string &patchTitle, const std::string &patchDe
 {
     SetReasonText(patchDescription);
     titleLabel_->setText(QStringLiteral(" ") + QString::fromStdString(patchTitle));
-    setWindowTitle(QStringLiteral("ORVA(tm) - Electronic Quanta Compendium "));
+    setWindowTitle(QLatin1String(WindowDescription::WindowTitle));
     show();
     activateWindow();
 }

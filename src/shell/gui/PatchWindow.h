@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/PatchView.h"
+#include "shell/WindowDescription.h"
 
 #include <QDialog>
 #include <QList>
@@ -13,8 +14,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// A row of sunken text panels along the window's foot, numbered from 1 like the common
-// controls' status bar the program was laid out for.
+// A row of sunken text panels along the window's foot, numbered from 1 as the Win32 window's
+// status bar numbers its parts, so that both windows take the same panel numbers.
 class PanelBar : public QWidget {
     Q_OBJECT
 public:
@@ -81,7 +82,7 @@ protected:
 private:
     int TwipsX(int twips) const;
     int TwipsY(int twips) const;
-    QRect TwipsRect(int left, int top, int width, int height) const;
+    QRect TwipsRect(const WindowDescription::Place &place) const;
 
     QLabel *titleLabel_;
     QPushButton *applyButton_;

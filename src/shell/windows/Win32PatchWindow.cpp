@@ -1,6 +1,7 @@
 #include "shell/windows/Win32PatchWindow.h"
 
 #include "edits/StatusDisplay.h"
+#include "shell/WindowDescription.h"
 #include "shell/windows/WideText.h"
 
 #include <algorithm>
@@ -18,12 +19,15 @@ constexpr int ApplyId = IDOK;
 constexpr int CancelExitId = IDCANCEL;
 constexpr int PathBarId = 100;
 
-constexpr COLORREF White = RGB(255, 255, 255);
-constexpr COLORREF DarkBlue = RGB(0, 0, 192);
-constexpr COLORREF LineGrey = RGB(128, 128, 128);
+namespace Described = WindowDescription;
+
+constexpr COLORREF ColourOf(const Described::Colour &described)
+{
+    return RGB(described.red, described.green, described.blue);
+}
 
 // An empty modeless dialog, sized once its controls are made; no font of its own, as each
-// control is given the font it is laid out for.
+// control is given its font from the window's description.
 struct alignas(4) EmptyDialog {
     DLGTEMPLATE dialog;
     WORD menu = 0;
@@ -42,11 +46,11 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     return FALSE;
 }
 
-HFONT Arial(int tenthsOfPoint, int dpiY, bool bold, bool italic)
+HFONT FontOf(const Described::Font &described, int dpiY)
 {
-    return CreateFontW(-MulDiv(tenthsOfPoint, dpiY, 720), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE,
-                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, L"Arial");
+    return CreateFontW(-MulDiv(described.tenthsOfPoint, dpiY, 720), 0, 0, 0, described.bold ? FW_BOLD : FW_NORMAL,
+                       described.italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, Wide(described.face).c_str());
 }
 
 // The system's short date, for the status bar's date panel.
@@ -76,26 +80,26 @@ struct Win32PatchWindow::Controls {
     HFONT dialogFont = nullptr;
     HFONT titleFont = nullptr;
     HFONT reasonFont = nullptr;
-    HBRUSH whiteBrush = CreateSolidBrush(White);
-    HBRUSH lineBrush = CreateSolidBrush(LineGrey);
+    HBRUSH titleBrush = CreateSolidBrush(ColourOf(Described::TitleBackground));
+    HBRUSH lineBrush = CreateSolidBrush(ColourOf(Described::SeparatorColour));
 
     ~Controls()
     {
         for (HGDIOBJ object : {static_cast<HGDIOBJ>(dialogFont), static_cast<HGDIOBJ>(titleFont),
-                               static_cast<HGDIOBJ>(reasonFont), static_cast<HGDIOBJ>(whiteBrush),
+                               static_cast<HGDIOBJ>(reasonFont), static_cast<HGDIOBJ>(titleBrush),
                                static_cast<HGDIOBJ>(lineBrush)})
             if (object)
                 DeleteObject(object);
     }
 
-    int X(int twips) const { return MulDiv(twips, dpiX, 1440); }
-    int Y(int twips) const { return MulDiv(twips, dpiY, 1440); }
+    int X(int twips) const { return MulDiv(twips, dpiX, Described::TwipsPerInch); }
+    int Y(int twips) const { return MulDiv(twips, dpiY, Described::TwipsPerInch); }
 
-    HWND Make(HWND parent, const wchar_t *windowClass, const wchar_t *text, DWORD style, int id, int left,
-              int top, int width, int height, HFONT font) const
+    HWND Make(HWND parent, const wchar_t *windowClass, const std::wstring &text, DWORD style, int id,
+              const Described::Place &place, HFONT font) const
     {
-        HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, X(left), Y(top),
-                                       X(width), Y(height), parent,
+        HWND control = CreateWindowExW(0, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, X(place.left),
+                                       Y(place.top), X(place.width), Y(place.height), parent,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                        GetModuleHandleW(nullptr), nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -132,33 +136,39 @@ void Win32PatchWindow::CreateControls()
     c.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
     c.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(dialog, screen);
-    // The twips layout was drawn for an 8 pt dialog font.
-    c.dialogFont = Arial(80, c.dpiY, false, false);
-    c.titleFont = Arial(120, c.dpiY, true, true);
-    c.reasonFont = Arial(84, c.dpiY, false, false);
+    c.dialogFont = FontOf(Described::DialogFont, c.dpiY);
+    c.titleFont = FontOf(Described::TitleFont, c.dpiY);
+    c.reasonFont = FontOf(Described::ReasonFont, c.dpiY);
 
     // Made in tab order: the dialog manager moves the focus in the order the controls were made.
-    c.apply = c.Make(dialog, WC_BUTTONW, L"&Apply", BS_DEFPUSHBUTTON | WS_TABSTOP, ApplyId, 4920, 600, 1095,
-                     405, c.dialogFont);
-    c.statusBar = c.Make(dialog, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0, 4104, 6144, 348,
+    c.apply = c.Make(dialog, WC_BUTTONW, Wide(Described::ApplyCaption), BS_DEFPUSHBUTTON | WS_TABSTOP, ApplyId,
+                     Described::Apply, c.dialogFont);
+    c.statusBar = c.Make(dialog, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE, 0, Described::StatusBar,
                          c.dialogFont);
-    c.cancelExit = c.Make(dialog, WC_BUTTONW, L"&Cancel", BS_PUSHBUTTON | WS_TABSTOP, CancelExitId, 4920, 1080,
-                          1095, 405, c.dialogFont);
-    c.title = c.Make(dialog, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 0, 0, 30, 6135, 465, c.titleFont);
-    c.frame = c.Make(dialog, WC_BUTTONW, L"Progress.. ", BS_GROUPBOX, 0, 120, 600, 4275, 1035, c.dialogFont);
-    // The boxes report what the program did; the user cannot tick them. Placed in the frame.
-    const wchar_t *const boxCaptions[] = {L"Connected to ORVA", L"Applied the Patch"};
-    for (int i = 0; i < 2; ++i)
-        c.boxes[i] = c.Make(dialog, WC_BUTTONW, boxCaptions[i], BS_3STATE, 0, 120 + 240, 600 + 360 + 300 * i, 1935,
-                            225, c.dialogFont);
-    c.reason = c.Make(dialog, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 0, 120, 1830, 5925, 975, c.reasonFont);
-    c.progress = c.Make(dialog, PROGRESS_CLASSW, L"", 0, 0, 60, 2880, 6045, 165, c.dialogFont);
+    c.cancelExit = c.Make(dialog, WC_BUTTONW, Wide(Described::CancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
+                          CancelExitId, Described::CancelExit, c.dialogFont);
+    c.title = c.Make(dialog, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 0, Described::Title, c.titleFont);
+    c.frame = c.Make(dialog, WC_BUTTONW, Wide(Described::ProgressFrameCaption), BS_GROUPBOX, 0,
+                     Described::ProgressFrame, c.dialogFont);
+    // The boxes report what the program did; the user cannot tick them. The dialog holds them,
+    // at their places inside the frame.
+    for (int i = 0; i < 2; ++i) {
+        Described::Place place = Described::ProgressBoxes[i];
+        place.left += Described::ProgressFrame.left;
+        place.top += Described::ProgressFrame.top;
+        c.boxes[i] = c.Make(dialog, WC_BUTTONW, Wide(Described::ProgressBoxCaptions[i]), BS_3STATE, 0, place,
+                            c.dialogFont);
+    }
+    c.reason = c.Make(dialog, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, 0, Described::Reason, c.reasonFont);
+    c.progress = c.Make(dialog, PROGRESS_CLASSW, L"", 0, 0, Described::ProgressBar, c.dialogFont);
     SendMessageW(c.progress, PBM_SETRANGE32, 0, 100);
-    c.pathBar = c.Make(dialog, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE, PathBarId, 0, 3756, 6144,
-                       348, c.dialogFont);
-    // The line runs a little past the right edge, as it was drawn: one pixel high.
-    c.line = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE, c.X(120), c.Y(1740),
-                             c.X(6180) - c.X(120) + 1, 1, dialog, nullptr, GetModuleHandleW(nullptr), nullptr);
+    c.pathBar = c.Make(dialog, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE, PathBarId, Described::PathBar,
+                       c.dialogFont);
+    // One pixel high at any resolution.
+    const Described::Place &line = Described::SeparatorLine;
+    c.line = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE, c.X(line.left), c.Y(line.top),
+                             c.X(line.left + line.width) - c.X(line.left) + 1, 1, dialog, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
 
     // The path bar's one panel is drawn by the window, so that a long path loses its middle.
     int wholeWidth = -1;
@@ -181,11 +191,11 @@ void Win32PatchWindow::CreateControls()
         tool.lpszText = const_cast<wchar_t *>(L"");
         SendMessageW(c.toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
-    SetToolTip(c.apply, L"Click to apply the patch");
-    SetToolTip(c.cancelExit, L"Click to cancel and abort the patch");
+    SetToolTip(c.apply, Wide(Described::ApplyToolTip));
+    SetToolTip(c.cancelExit, Wide(Described::CancelToolTip));
 
-    // The client area is 6144 by 4452 twips; the frame and title bar come around it.
-    RECT outer{0, 0, c.X(6144), c.Y(4452)};
+    // The frame and title bar come around the described client area.
+    RECT outer{0, 0, c.X(Described::ClientWidth), c.Y(Described::ClientHeight)};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
     const int width = outer.right - outer.left;
@@ -218,9 +228,9 @@ void Win32PatchWindow::ArrangeStatusBar()
     ReleaseDC(c.statusBar, dc);
     int borders[3] = {};
     SendMessageW(c.statusBar, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
-    const int versionWidth = std::max(c.X(800), static_cast<int>(text.cx) + 2 * borders[1] + 2 * GetSystemMetrics(SM_CXEDGE) + 4);
-    const int dateWidth = c.X(1000);
-    const int firstWidth = std::max(c.X(800), static_cast<int>(bar.right) - versionWidth - dateWidth);
+    const int versionWidth = std::max(c.X(Described::VersionPanelMinimum), static_cast<int>(text.cx) + 2 * borders[1] + 2 * GetSystemMetrics(SM_CXEDGE) + 4);
+    const int dateWidth = c.X(Described::DatePanelWidth);
+    const int firstWidth = std::max(c.X(Described::StatusPanelMinimum), static_cast<int>(bar.right) - versionWidth - dateWidth);
     int rightEdges[3] = {firstWidth, firstWidth + versionWidth, -1};
     SendMessageW(c.statusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rightEdges));
 }
@@ -275,9 +285,9 @@ bool Win32PatchWindow::Receive(void *dialog, unsigned message, std::uintptr_t wP
         const HWND control = reinterpret_cast<HWND>(lParam);
         const HDC dc = reinterpret_cast<HDC>(wParam);
         if (control == c.title) {
-            SetTextColor(dc, DarkBlue);
-            SetBkColor(dc, White);
-            result = reinterpret_cast<INT_PTR>(c.whiteBrush);
+            SetTextColor(dc, ColourOf(Described::TitleText));
+            SetBkColor(dc, ColourOf(Described::TitleBackground));
+            result = reinterpret_cast<INT_PTR>(c.titleBrush);
             return true;
         }
         if (control == c.line) {
@@ -308,12 +318,15 @@ bool Win32PatchWindow::Receive(void *dialog, unsigned message, std::uintptr_t wP
 void Win32PatchWindow::SetStatusText(const std::string &text)
 {
     SendMessageW(controls_->statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+    // Apply sets it without returning to the message loop: "Checking the data file…" must show
+    // while the checks run.
+    UpdateWindow(controls_->statusBar);
 }
 
 // A long path loses its middle in the bar; the tooltip shows it whole.
 void Win32PatchWindow::SetPathText(const std::string &path)
 {
-    pathText_ = L"Database path: " + Wide(path);
+    pathText_ = Wide(Described::PathPrefix) + Wide(path);
     pathToolTip_ = Wide(path);
     InvalidateRect(controls_->pathBar, nullptr, TRUE);
     SetToolTip(controls_->pathBar, pathToolTip_);
@@ -322,7 +335,7 @@ void Win32PatchWindow::SetPathText(const std::string &path)
 // The copy is named in the path bar's tooltip, after the data file's whole path.
 void Win32PatchWindow::SetBackupPath(const std::string &path)
 {
-    pathToolTip_ += (pathToolTip_.empty() ? L"" : L"\r\n") + std::wstring(L"Backup: ") + Wide(path);
+    pathToolTip_ += (pathToolTip_.empty() ? L"" : L"\r\n") + Wide(Described::BackupToolTipPrefix) + Wide(path);
     SetToolTip(controls_->pathBar, pathToolTip_);
 }
 
@@ -338,7 +351,7 @@ void Win32PatchWindow::Show(const std::string &patchTitle, const std::string &pa
 {
     SetReasonText(patchDescription);
     SetWindowTextW(controls_->title, (L" " + Wide(patchTitle)).c_str());
-    SetWindowTextW(static_cast<HWND>(dialog_), L"ORVA(tm) - Electronic Quanta Compendium ");
+    SetWindowTextW(static_cast<HWND>(dialog_), Wide(Described::WindowTitle).c_str());
     ShowWindow(static_cast<HWND>(dialog_), SW_SHOW);
     SetForegroundWindow(static_cast<HWND>(dialog_));
     UpdateWindow(static_cast<HWND>(dialog_));
