@@ -4,54 +4,17 @@
 #include "datafile/OdbcEngine.h"
 #include "datafile/SelectStatement.h"
 #include "datafile/SqliteEngine.h"
-#include "foundation/DurableFile.h"
+#include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
-#ifdef _WIN32
-#include "foundation/Text.h"
-
-#include <windows.h>
-#else
-#include <cstdio>
-#include <fcntl.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
-
-// Moves from to a name where no file stands; fails rather than replace one. The reason in
-// plain words, empty when it was moved.
-std::string RenameWithoutReplacing(const std::string &from, const std::string &to)
-{
-#ifdef _WIN32
-    if (MoveFileExW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(from).c_str()),
-                    reinterpret_cast<const wchar_t *>(Utf16FromUtf8(to).c_str()), MOVEFILE_WRITE_THROUGH))
-        return std::string();
-    return std::system_category().message(static_cast<int>(GetLastError()));
-#else
-#ifdef __linux__
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return std::string();
-    if (errno != EINVAL && errno != ENOSYS)
-        return std::strerror(errno);
-#endif
-    // Where the file system cannot refuse to replace, the name is looked at just before.
-    std::error_code error;
-    if (fs::exists(PathFromUtf8(to), error))
-        return std::strerror(EEXIST);
-    if (std::rename(from.c_str(), to.c_str()) != 0)
-        return std::strerror(errno);
-    return std::string();
-#endif
-}
 
 // SQLite files are opened through SQLite's own C API, Access files through ODBC.
 std::map<DataFileFormat, OdbcDrivers> DefaultOdbcDrivers()
@@ -226,9 +189,9 @@ void DataFile::CopyTo(const std::string &path)
     }
     // The copy reached the disk with the engine; its name in the folder does before anything
     // is written.
-    const std::string refused = RenameWithoutReplacing(partial, path);
-    if (!refused.empty())
-        throw failed(refused);
+    const FileRefusal refused = RenameWithoutReplacing(partial, path);
+    if (refused)
+        throw failed(refused.reason);
     const fs::path folder = PathFromUtf8(AbsolutePath(path)).parent_path();
     if (!FlushToDisk(Utf8FromPath(folder)))
         throw failed("its folder could not be flushed to disk");

@@ -2,7 +2,7 @@
 
 #include "datafile/NoSuchTable.h"
 #include "datafile/OdbcStatement.h"
-#include "foundation/DurableFile.h"
+#include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"

@@ -3,7 +3,7 @@
 #include "datafile/EngineError.h"
 #include "datafile/IntegrityCheck.h"
 #include "datafile/NoSuchTable.h"
-#include "foundation/DurableFile.h"
+#include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"

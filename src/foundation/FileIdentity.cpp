@@ -5,90 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef _WIN32
-#include "foundation/Text.h"
-
-#include <vector>
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
-namespace {
-
-#ifdef _WIN32
-// A handle on the file itself (links and junctions followed) that neither reads nor writes it,
-// so a file another program holds opens too.
-HANDLE OpenForIdentity(const std::string &path)
-{
-    return CreateFileW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), 0,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-}
-
-// The final path as Windows gives it, "\\?\C:\x" or "\\?\UNC\server\share\x", in the
-// spelling every other part of the program uses.
-std::u16string WithoutLongPrefix(const std::u16string &path)
-{
-    const std::u16string share = u"\\\\?\\UNC\\";
-    const std::u16string local = u"\\\\?\\";
-    if (path.compare(0, share.size(), share) == 0)
-        return u"\\\\" + path.substr(share.size());
-    if (path.compare(0, local.size(), local) == 0)
-        return path.substr(local.size());
-    return path;
-}
-#endif
-
-} // namespace
-
 std::string FileIdentity::Text() const
 {
     return std::to_string(volume) + "-" + std::to_string(index);
-}
-
-std::optional<FileIdentity> IdentityOf(const std::string &path)
-{
-#ifdef _WIN32
-    const HANDLE file = OpenForIdentity(path);
-    if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(file, &information);
-    CloseHandle(file);
-    if (!known)
-        return std::nullopt;
-    return FileIdentity{information.dwVolumeSerialNumber,
-                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
-#else
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-#endif
-}
-
-std::string RealPathOf(const std::string &path)
-{
-#ifdef _WIN32
-    const HANDLE file = OpenForIdentity(path);
-    if (file == INVALID_HANDLE_VALUE)
-        return path;
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
-    }
-    CloseHandle(file);
-    if (length == 0 || length >= buffer.size())
-        return path;
-    return Utf8FromUtf16(WithoutLongPrefix(std::u16string(reinterpret_cast<const char16_t *>(buffer.data()), length)));
-#else
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(PathFromUtf8(path), error);
-    return error ? path : Utf8FromPath(real);
-#endif
 }
 
 bool IsOwnRegularFile(const std::string &path)

@@ -2,7 +2,7 @@
 
 #include "BuildIdentity.h"
 #include "datafile/DataFile.h"
-#include "foundation/DurableFile.h"
+#include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
 #include "shell/BackupSet.h"
 #include "shell/ConsoleLog.h"
@@ -16,48 +16,11 @@
 #include "shell/UnhandledFailure.h"
 #include "shell/WriteGuard.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include "foundation/Text.h"
-
-#include <windows.h>
-#endif
-
 namespace {
-
-// Puts from in to's place in one step: to names either file, never half of one.
-void ReplaceFile(const std::string &from, const std::string &to)
-{
-    std::int32_t number = ErrNo::PathFileAccess;
-    std::string reason;
-#ifdef _WIN32
-    if (MoveFileExW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(from).c_str()),
-                    reinterpret_cast<const wchar_t *>(Utf16FromUtf8(to).c_str()),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return;
-    const DWORD code = GetLastError();
-    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_USER_MAPPED_FILE)
-        number = ErrNo::FileInUse;
-    else if (code == ERROR_ACCESS_DENIED)
-        number = ErrNo::ReadOnly;
-    reason = std::system_category().message(static_cast<int>(code));
-#else
-    if (std::rename(from.c_str(), to.c_str()) == 0)
-        return;
-    if (errno == EBUSY || errno == ETXTBSY)
-        number = ErrNo::FileInUse;
-    else if (errno == EACCES || errno == EPERM || errno == EROFS)
-        number = ErrNo::ReadOnly;
-    reason = std::strerror(errno);
-#endif
-    throw RunError(number, "The data file could not be replaced by the backup (" + reason + ").");
-}
 
 // One restore of the data file that start-up found and opened.
 class BackupRestore {
@@ -183,7 +146,8 @@ void BackupRestore::Replace(const std::string &backupPath, bool patchedKept)
             if (PathExists(realPath + beside))
                 throw RunError(ErrNo::FileInUse, "Another program still has the data file open.");
         }
-        ReplaceFile(staging, realPath);
+        if (const FileRefusal refused = RenameOver(staging, realPath))
+            throw RunError(refused.number, "The data file could not be replaced by the backup (" + refused.reason + ").");
     } catch (const RunError &) {
         RemoveFile(staging);
         if (kept)

@@ -3,7 +3,7 @@
 #include "datafile/DataFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
-#include "shell/TemporaryFolder.h"
+#include "foundation/TemporaryFolder.h"
 
 void SwitchToScratchCopy(DataFile &file, TemporaryFolder &folder)
 {

@@ -5,7 +5,7 @@
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "shell/BackupSet.h"
-#include "shell/LockFile.h"
+#include "foundation/LockFile.h"
 #include "shell/PatchHistory.h"
 
 #include <filesystem>

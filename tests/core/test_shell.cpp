@@ -10,7 +10,7 @@
 #include "shell/ConsoleView.h"
 #include "shell/ErrorReport.h"
 #include "shell/ExitStatus.h"
-#include "shell/LockFile.h"
+#include "foundation/LockFile.h"
 #include "shell/LogFile.h"
 #include "shell/LoggedMessageBox.h"
 #include "shell/MessageBox.h"
@@ -20,7 +20,7 @@
 #include "shell/RestoreRun.h"
 #include "shell/ResultRecord.h"
 #include "shell/SettingsStore.h"
-#include "shell/TemporaryFolder.h"
+#include "foundation/TemporaryFolder.h"
 #include "support/DataFixture.h"
 #include "support/Files.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BuildIdentity.h"
+#include "foundation/SystemLockFile.h"
+#include "foundation/SystemTemporaryFolder.h"
 #include "shell/gui/DesktopSession.h"
 #include "shell/gui/IniSettingsStore.h"
 #include "shell/gui/PatchWindow.h"
-#include "shell/gui/PosixLockFile.h"
-#include "shell/gui/PosixTemporaryFolder.h"
 #include "support/TestDoubles.h"
 
 #include <QPushButton>
@@ -54,8 +54,8 @@ private:
     QTemporaryDir programDir_;
     QTemporaryDir configDir_;
     IniSettingsStore settings_;
-    PosixLockFile lockFile_;
-    PosixTemporaryFolder scratchFolder_{BuildIdentity::FileName};
+    SystemLockFile lockFile_;
+    SystemTemporaryFolder scratchFolder_{BuildIdentity::FileName};
     std::unique_ptr<PatchWindow> ownWindow_;
     PatchWindow *window_;
     std::unique_ptr<DesktopSession> session_;

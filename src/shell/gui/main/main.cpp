@@ -1,23 +1,23 @@
 #include "BuildIdentity.h"
 #include "foundation/FilePath.h"
+#include "foundation/SystemLockFile.h"
+#include "foundation/SystemTemporaryFolder.h"
 #include "shell/ConsoleAnswer.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/DataFileCandidates.h"
+#include "shell/gui/DesktopProgramStarter.h"
+#include "shell/gui/IniSettingsStore.h"
+#include "shell/gui/PatchWindow.h"
+#include "shell/gui/QtMessageBox.h"
+#include "shell/gui/WindowedApplication.h"
+#include "shell/gui/WindowRun.h"
 #include "shell/LogFile.h"
 #include "shell/PatchIdentity.h"
 #include "shell/Platform.h"
 #include "shell/ProgramOptions.h"
 #include "shell/RestoreRun.h"
 #include "shell/UnattendedRun.h"
-#include "shell/gui/DesktopProgramStarter.h"
-#include "shell/gui/IniSettingsStore.h"
-#include "shell/gui/PatchWindow.h"
-#include "shell/gui/PosixLockFile.h"
-#include "shell/gui/PosixTemporaryFolder.h"
-#include "shell/gui/QtMessageBox.h"
-#include "shell/gui/WindowRun.h"
-#include "shell/gui/WindowedApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,8 +46,8 @@ void NameProgram()
 struct DesktopServices {
     DesktopProgramStarter starter;
     IniSettingsStore settings;
-    PosixLockFile lockFile;
-    PosixTemporaryFolder scratchFolder{BuildIdentity::FileName};
+    SystemLockFile lockFile;
+    SystemTemporaryFolder scratchFolder{BuildIdentity::FileName};
 
     Platform For(MessageBox &messageBox, const ProgramOptions &options)
     {

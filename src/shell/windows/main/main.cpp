@@ -1,3 +1,6 @@
+#include "BuildIdentity.h"
+#include "foundation/SystemLockFile.h"
+#include "foundation/SystemTemporaryFolder.h"
 #include "shell/ConsoleAnswer.h"
 #include "shell/ConsoleMessageBox.h"
 #include "shell/ConsoleOutput.h"
@@ -9,10 +12,8 @@
 #include "shell/UnattendedRun.h"
 #include "shell/windows/RegistrySettingsStore.h"
 #include "shell/windows/WideText.h"
-#include "shell/windows/Win32LockFile.h"
 #include "shell/windows/Win32MessageBox.h"
 #include "shell/windows/Win32ProgramStarter.h"
-#include "shell/windows/Win32TemporaryFolder.h"
 #include "shell/windows/WindowRun.h"
 #include "win32/ParentConsole.h"
 
@@ -56,8 +57,8 @@ std::string ProgramFolder()
 struct WindowsServices {
     Win32ProgramStarter starter;
     RegistrySettingsStore settings;
-    Win32LockFile lockFile;
-    Win32TemporaryFolder scratchFolder;
+    SystemLockFile lockFile;
+    SystemTemporaryFolder scratchFolder{BuildIdentity::FileName};
 
     Platform For(MessageBox &messageBox, const ProgramOptions &options)
     {

@@ -1,4 +1,4 @@
-#include "shell/gui/PosixLockFile.h"
+#include "foundation/SystemLockFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,12 +42,12 @@ std::string MachineLockFolder()
 
 } // namespace
 
-PosixLockFile::~PosixLockFile()
+SystemLockFile::~SystemLockFile()
 {
     Release();
 }
 
-LockFile::Outcome PosixLockFile::TakeOne(const std::string &path, Held &held)
+LockFile::Outcome SystemLockFile::TakeOne(const std::string &path, Held &held)
 {
     for (;;) {
         const int descriptor = OpenLock(path);
@@ -66,7 +66,7 @@ LockFile::Outcome PosixLockFile::TakeOne(const std::string &path, Held &held)
     }
 }
 
-LockFile::Outcome PosixLockFile::Take(const std::string &path, const std::string &identityName)
+LockFile::Outcome SystemLockFile::Take(const std::string &path, const std::string &identityName)
 {
     Release();
     const Outcome beside = TakeOne(path, beside_);
@@ -80,18 +80,18 @@ LockFile::Outcome PosixLockFile::Take(const std::string &path, const std::string
     return identity == Outcome::HeldElsewhere ? identity : Outcome::Taken;
 }
 
-void PosixLockFile::Let(Held &held)
+void SystemLockFile::Let(Held &held)
 {
-    if (held.descriptor < 0)
+    if (held.handle < 0)
         return;
     // The name goes first, while the lock still keeps others from taking it; in a shared
     // folder another user's file may stay.
     ::unlink(held.path.c_str());
-    ::close(held.descriptor);
+    ::close(static_cast<int>(held.handle));
     held = {};
 }
 
-void PosixLockFile::Release()
+void SystemLockFile::Release()
 {
     Let(identity_);
     Let(beside_);

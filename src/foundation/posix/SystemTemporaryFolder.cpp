@@ -1,4 +1,4 @@
-#include "shell/gui/PosixTemporaryFolder.h"
+#include "foundation/SystemTemporaryFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -56,23 +56,23 @@ void RemoveLeftFolders(const std::string &name)
 
 } // namespace
 
-PosixTemporaryFolder::PosixTemporaryFolder(std::string name) : name_(std::move(name))
+SystemTemporaryFolder::SystemTemporaryFolder(std::string name) : name_(std::move(name))
 {
     RemoveLeftFolders(name_);
 }
 
-PosixTemporaryFolder::~PosixTemporaryFolder()
+SystemTemporaryFolder::~SystemTemporaryFolder()
 {
-    if (descriptor_ < 0)
+    if (lock_ < 0)
         return;
     std::error_code error;
     fs::remove_all(path_, error);
-    ::close(descriptor_);
+    ::close(static_cast<int>(lock_));
 }
 
-std::string PosixTemporaryFolder::Path()
+std::string SystemTemporaryFolder::Path()
 {
-    if (descriptor_ >= 0 || !failure_.empty())
+    if (lock_ >= 0 || !failure_.empty())
         return path_;
     std::string pattern = (TemporaryRoot() / (name_ + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
@@ -80,8 +80,8 @@ std::string PosixTemporaryFolder::Path()
         return path_;
     }
     // Locked at once, so that a program starting meanwhile leaves it alone.
-    descriptor_ = LockFolder(pattern);
-    if (descriptor_ < 0) {
+    lock_ = LockFolder(pattern);
+    if (lock_ < 0) {
         failure_ = std::strerror(errno);
         std::error_code error;
         fs::remove_all(pattern, error);

@@ -1,6 +1,6 @@
-#include "shell/windows/Win32LockFile.h"
+#include "foundation/SystemLockFile.h"
 
-#include "shell/windows/WideText.h"
+#include "foundation/Text.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -12,20 +12,25 @@ std::string MachineLockFolder()
     wchar_t folder[MAX_PATH] = {};
     if (SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
         return {};
-    return Narrow(folder);
+    return Utf8FromUtf16(reinterpret_cast<const char16_t *>(folder));
+}
+
+HANDLE HandleOf(std::intptr_t held)
+{
+    return reinterpret_cast<HANDLE>(held);
 }
 
 } // namespace
 
-Win32LockFile::~Win32LockFile()
+SystemLockFile::~SystemLockFile()
 {
     Release();
 }
 
-LockFile::Outcome Win32LockFile::TakeOne(const std::string &path, void *&held)
+LockFile::Outcome SystemLockFile::TakeOne(const std::string &path, Held &held)
 {
     // Shared open, so a second program reaches the lock itself and is told who holds it.
-    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -37,11 +42,11 @@ LockFile::Outcome Win32LockFile::TakeOne(const std::string &path, void *&held)
         return reason == ERROR_LOCK_VIOLATION || reason == ERROR_IO_PENDING ? Outcome::HeldElsewhere
                                                                              : Outcome::CannotWrite;
     }
-    held = file;
+    held = {reinterpret_cast<std::intptr_t>(file), path};
     return Outcome::Taken;
 }
 
-LockFile::Outcome Win32LockFile::Take(const std::string &path, const std::string &identityName)
+LockFile::Outcome SystemLockFile::Take(const std::string &path, const std::string &identityName)
 {
     Release();
     const Outcome beside = TakeOne(path, beside_);
@@ -58,17 +63,18 @@ LockFile::Outcome Win32LockFile::Take(const std::string &path, const std::string
     return identity == Outcome::HeldElsewhere ? identity : Outcome::Taken;
 }
 
-void Win32LockFile::Let(void *&held)
+void SystemLockFile::Let(Held &held)
 {
-    if (!held)
+    if (held.handle == -1)
         return;
+    // The file goes when its last holder closes it.
     OVERLAPPED start{};
-    UnlockFileEx(held, 0, 1, 0, &start);
-    CloseHandle(held);
-    held = nullptr;
+    UnlockFileEx(HandleOf(held.handle), 0, 1, 0, &start);
+    CloseHandle(HandleOf(held.handle));
+    held = {};
 }
 
-void Win32LockFile::Release()
+void SystemLockFile::Release()
 {
     Let(identity_);
     Let(beside_);

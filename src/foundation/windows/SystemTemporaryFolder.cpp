@@ -1,22 +1,23 @@
-#include "shell/windows/Win32TemporaryFolder.h"
+#include "foundation/SystemTemporaryFolder.h"
 
-#include "BuildIdentity.h"
 #include "foundation/FilePath.h"
-#include "shell/windows/WideText.h"
+#include "foundation/Text.h"
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <windows.h>
 
-Win32TemporaryFolder::~Win32TemporaryFolder()
+SystemTemporaryFolder::SystemTemporaryFolder(std::string name) : name_(std::move(name)) {}
+
+SystemTemporaryFolder::~SystemTemporaryFolder()
 {
     std::error_code ignored;
     if (!path_.empty())
         std::filesystem::remove_all(PathFromUtf8(path_), ignored);
 }
 
-std::string Win32TemporaryFolder::Path()
+std::string SystemTemporaryFolder::Path()
 {
     if (!path_.empty() || !failure_.empty())
         return path_;
@@ -28,11 +29,11 @@ std::string Win32TemporaryFolder::Path()
     }
     // A name no other program takes: this process's number and a count past any folder left
     // by an earlier process of the same number.
-    const std::string prefix = Narrow(base) + BuildIdentity::FileName + '-'
+    const std::string prefix = Utf8FromUtf16(reinterpret_cast<const char16_t *>(base)) + name_ + '-'
         + std::to_string(GetCurrentProcessId()) + '-';
     for (unsigned attempt = 0;; ++attempt) {
         const std::string candidate = prefix + std::to_string(attempt);
-        if (CreateDirectoryW(Wide(candidate).c_str(), nullptr)) {
+        if (CreateDirectoryW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(candidate).c_str()), nullptr)) {
             path_ = candidate;
             return path_;
         }
@@ -41,9 +42,4 @@ std::string Win32TemporaryFolder::Path()
             return path_;
         }
     }
-}
-
-std::string Win32TemporaryFolder::Failure() const
-{
-    return failure_;
 }

@@ -1,0 +1,59 @@
+#include "foundation/FileOperations.h"
+
+#include "foundation/RunError.h"
+#include "foundation/Text.h"
+
+#include <system_error>
+#include <windows.h>
+
+namespace {
+
+const wchar_t *Native(const std::u16string &path)
+{
+    return reinterpret_cast<const wchar_t *>(path.c_str());
+}
+
+FileRefusal Refused(DWORD code)
+{
+    std::int32_t number = ErrNo::PathFileAccess;
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_USER_MAPPED_FILE)
+        number = ErrNo::FileInUse;
+    else if (code == ERROR_ACCESS_DENIED)
+        number = ErrNo::ReadOnly;
+    return FileRefusal{number, std::system_category().message(static_cast<int>(code))};
+}
+
+FileRefusal Move(const std::string &from, const std::string &to, DWORD flags)
+{
+    if (MoveFileExW(Native(Utf16FromUtf8(from)), Native(Utf16FromUtf8(to)), flags | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return Refused(GetLastError());
+}
+
+} // namespace
+
+FileRefusal RenameWithoutReplacing(const std::string &from, const std::string &to)
+{
+    return Move(from, to, 0);
+}
+
+FileRefusal RenameOver(const std::string &from, const std::string &to)
+{
+    return Move(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+bool FlushToDisk(const std::string &path)
+{
+    // A folder's entries are kept by the file system's own journal; only files are flushed.
+    const std::u16string wide = Utf16FromUtf8(path);
+    const DWORD attributes = GetFileAttributesW(Native(wide));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    HANDLE file = CreateFileW(Native(wide), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return flushed;
+}
