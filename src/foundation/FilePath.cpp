@@ -108,6 +108,15 @@ std::string SiblingWithSuffix(const std::string &path, const std::string &suffix
     return NativeSeparators(Utf8FromPath(file.parent_path() / std::filesystem::u8path(stem + suffix + extension)));
 }
 
+std::string PathInFolder(const std::string &folder, const std::string &name)
+{
+#ifdef _WIN32
+    return folder + '\\' + name;
+#else
+    return folder + '/' + name;
+#endif
+}
+
 bool PathExists(const std::string &path)
 {
     std::error_code error;

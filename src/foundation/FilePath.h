@@ -18,6 +18,8 @@ std::string AbsolutePath(const std::string &path);
 // The path of a file beside this one, its name's stem followed by suffix and then the name's
 // extension (what follows its last dot): "/x/ORVAData.mdb", "-before-0613" -> "/x/ORVAData-before-0613.mdb".
 std::string SiblingWithSuffix(const std::string &path, const std::string &suffix);
+// The path of the file name in folder, joined by the platform's own separator.
+std::string PathInFolder(const std::string &folder, const std::string &name);
 // Whether anything (a file, a folder) stands at path.
 bool PathExists(const std::string &path);
 // Removes a file left at path; something else standing there (a folder) stays.

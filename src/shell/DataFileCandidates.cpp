@@ -4,19 +4,9 @@
 #include "shell/ProgramOptions.h"
 #include "shell/SettingsStore.h"
 
-namespace {
-
-#ifdef _WIN32
-constexpr const char *FolderSeparator = "\\";
-#else
-constexpr const char *FolderSeparator = "/";
-#endif
-
-} // namespace
-
 std::string DataFileBeside(const std::string &programFolder)
 {
-    return programFolder + FolderSeparator + "ORVAData.mdb";
+    return PathInFolder(programFolder, "ORVAData.mdb");
 }
 
 std::vector<std::string> DataFileCandidates(const ProgramOptions &options, const std::string &programFolder,

@@ -1,16 +1,12 @@
 #include "shell/Today.h"
 
+#include "foundation/Calendar.h"
+
 #include <ctime>
 
 DateTime Today()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = LocalCalendarOf(std::time(nullptr));
     DateTime today;
     today.year = local.tm_year + 1900;
     today.month = local.tm_mon + 1;

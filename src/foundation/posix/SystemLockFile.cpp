@@ -1,5 +1,7 @@
 #include "foundation/SystemLockFile.h"
 
+#include "foundation/FilePath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -72,7 +74,7 @@ LockFile::Outcome SystemLockFile::Take(const std::string &path, const std::strin
     const Outcome beside = TakeOne(path, beside_);
     if (beside != Outcome::Taken)
         return beside;
-    const Outcome identity = TakeOne(MachineLockFolder() + "/" + identityName, identity_);
+    const Outcome identity = TakeOne(PathInFolder(MachineLockFolder(), identityName), identity_);
     // The machine's folder is not the data file's: a lock that cannot be made there is no
     // reason to refuse a folder that can be written.
     if (identity == Outcome::HeldElsewhere)

@@ -1,5 +1,6 @@
 #include "foundation/SystemLockFile.h"
 
+#include "foundation/FilePath.h"
 #include "foundation/Text.h"
 
 #include <shlobj.h>
@@ -57,7 +58,7 @@ LockFile::Outcome SystemLockFile::Take(const std::string &path, const std::strin
         return beside;
     // The machine's folder is not the data file's: a lock that cannot be made there is no
     // reason to refuse a folder that can be written.
-    const Outcome identity = TakeOne(folder + "\\" + identityName, identity_);
+    const Outcome identity = TakeOne(PathInFolder(folder, identityName), identity_);
     if (identity == Outcome::HeldElsewhere)
         Release();
     return identity == Outcome::HeldElsewhere ? identity : Outcome::Taken;
