@@ -18,8 +18,8 @@ inline constexpr int NoDisplay = 69;        // the window was asked for where no
 inline constexpr int NoDriver = 69;         // no driver of the program's bitness opens the data file
 inline constexpr int UnhandledFailure = 70; // a failure nothing handles was shown
 inline constexpr int CannotCreateOutput = 73; // the log file named by --log is refused or cannot be opened
-inline constexpr int LogFailed = 74;        // the log file failed after it was opened: records, the
-                                            // result among them, may be missing from it
+inline constexpr int LogFailed = 74;        // the run succeeded, but the log file failed after it was
+                                            // opened: records, the result among them, may be missing
 inline constexpr int TryAgainLater = 75;    // the data file is in use, or another patch runs on it
 inline constexpr int NoPermission = 77;     // the data file or its folder may not be written
 inline constexpr int Answered = 0;          // --help or --version printed

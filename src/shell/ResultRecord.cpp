@@ -46,9 +46,12 @@ std::string ResultRecord(const RunResult &result)
 
 RunResult WithLogFailure(RunResult result, const std::string &why)
 {
-    if (!why.empty()) {
-        result.logFailed = why;
+    if (why.empty())
+        return result;
+    result.logFailed = why;
+    // A run that failed keeps its own status, which says what to do (75: try again later); one
+    // that succeeded says that its record may be missing from the log.
+    if (result.exitStatus == 0)
         result.exitStatus = ExitStatus::LogFailed;
-    }
     return result;
 }

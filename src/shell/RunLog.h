@@ -24,7 +24,8 @@ public:
     virtual void HistoryWritten(const HistoryResult &result) = 0;
     // The run's end: the counts of what Apply came to with the verdict in words, then the
     // result record, which is the log's last. Result returns the run's exit status: the
-    // result's own, or ExitStatus::LogFailed when the log file failed (the record says why).
+    // result's own, or ExitStatus::LogFailed for a run that succeeded but whose log file
+    // failed (the record says why).
     virtual void Summary(const RunOutcome &outcome, int failed, const std::string &verdict) = 0;
     virtual int Result(const RunResult &result) = 0;
 };

@@ -333,9 +333,13 @@ TEST_CASE("the result record")
           "no 64-bit Microsoft Access ODBC driver is installed; the 32-bit one is: use the x86 program"},
          "result outcome=no-driver exit=69 rows=0 failed=0 backup=none data-file=/x/a.mdb reason=\"no 64-bit Microsoft "
          "Access ODBC driver is installed; the 32-bit one is: use the x86 program\""},
-        // A log file that failed after it was opened, whatever the outcome.
-        {WithLogFailure({ResultOutcome::WouldChange, 3, 99, 0, "", "/x/a.mdb"}, "No space left on device"),
-         "result outcome=would-change exit=74 rows=99 failed=0 backup=none data-file=/x/a.mdb "
+        // A log file that failed after it was opened: named whatever the outcome; 74 only where
+        // the run succeeded, so that 75 still says "try again later".
+        {WithLogFailure({ResultOutcome::Applied, 0, 99, 0, "", "/x/a.mdb"}, "No space left on device"),
+         "result outcome=applied exit=74 rows=99 failed=0 backup=none data-file=/x/a.mdb "
+         "log-failed=\"No space left on device\""},
+        {WithLogFailure({ResultOutcome::NotApplied, 75, 0, 1, "", "/x/a.mdb"}, "No space left on device"),
+         "result outcome=not-applied exit=75 rows=0 failed=1 backup=none data-file=/x/a.mdb "
          "log-failed=\"No space left on device\""},
         {WithLogFailure({ResultOutcome::Applied, 0, 99, 0, "", "/x/a.mdb"}, ""),
          "result outcome=applied exit=0 rows=99 failed=0 backup=none data-file=/x/a.mdb"},

@@ -613,20 +613,24 @@ void TestUnattended::Check()
 void TestUnattended::LogFileThatFailsLater_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("result"); // how the result record on standard output begins
     QTest::addColumn<bool>("patched");   // the data file is patched all the same
 
-    QTest::newRow("a patch") << QStringList{"--unattended"} << "result outcome=applied exit=74 rows=99 " << true;
-    QTest::newRow("a check") << QStringList{"--check"} << "result outcome=not-patched exit=74 rows=99 " << false;
+    // A run that succeeded says its log may lack the result; an answer other than success
+    // (the check's "not patched") stands as it is.
+    QTest::newRow("a patch") << QStringList{"--unattended"} << 74 << "result outcome=applied exit=74 rows=99 " << true;
+    QTest::newRow("a check") << QStringList{"--check"} << 3 << "result outcome=not-patched exit=3 rows=99 " << false;
 }
 
 // A log file that opened but cannot be written to its end, as on a full disk: here the file
 // has reached the size the system lets the program write (RLIMIT_FSIZE, which fails the write
-// with EFBIG). The run goes on; the console's result names the failure, and the exit status
-// says the log may lack the result.
+// with EFBIG). The run goes on; the console's result names the failure, and the exit status of
+// a run that succeeded says the log may lack the result.
 void TestUnattended::LogFileThatFailsLater()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
     QFETCH(QString, result);
     QFETCH(bool, patched);
     Installation installation;
@@ -641,7 +645,7 @@ void TestUnattended::LogFileThatFailsLater()
 
     const Installation::Result run = installation.Run(
         arguments + QStringList{"--data-file", QString::fromStdString(path), "--log", QString::fromStdString(log)}, limited);
-    QCOMPARE(run.exitStatus, 74);
+    QCOMPARE(run.exitStatus, exitStatus);
     QVERIFY2(run.out.last().startsWith(result), qPrintable(run.out.last()));
     QVERIFY2(run.out.last().endsWith(QStringLiteral(" log-failed=\"File too large\"")), qPrintable(run.out.last()));
     QCOMPARE(run.err, QStringLiteral("log-file failed \"%1\" \"File too large\"\n").arg(QString::fromStdString(log)));
