@@ -1,12 +1,13 @@
 #pragma once
 
+#include "datafile/Query.h"
 #include "foundation/Text.h"
 
 #include <cstdint>
 #include <string>
 
-// The compendium's table and column names, and the SELECT texts built from them. Names are
-// matched by the data file without regard to letter case ("TAXA" and "Taxa" are one column).
+// The compendium's table and column names, and the queries made of them. Names are matched by
+// the data file without regard to letter case ("TAXA" and "Taxa" are one column).
 namespace CompendiumTables {
 
 // A panel P keeps its taxa in P + "BASE" and their notes in P + "INFO".
@@ -30,21 +31,28 @@ inline constexpr std::size_t UpdateReasonLength = 50;
 inline const std::string PanelLastUpdated = "lastupdated";
 inline const std::string PanelDBVersion = "DBVersion";
 
-inline std::string SelectAll(const std::string &table)
+inline const std::string TaxonName = "TAXA";
+inline const std::string PanelsTable = "Panels";
+inline const std::string PanelCode = "panelcode";
+
+inline Query SelectAll(const std::string &table)
 {
-    return "Select * from " + table;
+    return Query{table, {}, {}};
 }
 
-// The name goes between double quotes as it is; the data file binds it as a value.
-inline std::string SelectByName(const std::string &table, const std::string &name)
+inline Query SelectByName(const std::string &table, const std::string &name)
 {
-    return SelectAll(table) + " where TAXA = \"" + name + '"';
+    return Query{table, TaxonName, Value(name)};
 }
 
-// The number with a leading blank, as the compendium's own texts write it: "where ID =  62".
-inline std::string SelectById(const std::string &table, std::int16_t id)
+inline Query SelectById(const std::string &table, std::int64_t id)
 {
-    return SelectAll(table) + " where ID = " + ' ' + std::to_string(id);
+    return Query{table, Id, Value(static_cast<long long>(id))};
+}
+
+inline Query SelectPanel(const std::string &panelCode)
+{
+    return Query{PanelsTable, PanelCode, Value(panelCode)};
 }
 
 } // namespace CompendiumTables

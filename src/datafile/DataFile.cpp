@@ -2,7 +2,6 @@
 
 #include "datafile/ObjectClosed.h"
 #include "datafile/OdbcEngine.h"
-#include "datafile/SelectStatement.h"
 #include "datafile/SqliteEngine.h"
 #include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
@@ -94,21 +93,20 @@ Engine &DataFile::OpenEngine() const
     return *connection_->engine;
 }
 
-std::unique_ptr<Recordset> DataFile::OpenQuery(const std::string &sql)
+std::unique_ptr<Recordset> DataFile::OpenQuery(const Query &query)
 {
     Engine &engine = OpenEngine();
-    const SelectStatement statement = SelectStatement::Parse(sql);
-    TableSchema schema = engine.ReadSchema(statement.table);
+    TableSchema schema = engine.ReadSchema(query.table);
 
     std::string text = "SELECT * FROM " + engine.QuoteIdentifier(schema.name);
     std::vector<Parameter> values;
-    if (!statement.filterColumn.empty()) {
-        const int column = schema.IndexOf(statement.filterColumn);
+    if (!query.column.empty()) {
+        const int column = schema.IndexOf(query.column);
         if (column < 0)
             throw RunError(ErrNo::NoValueGiven,
-                           "Table '" + schema.name + "' has no column named '" + statement.filterColumn + "'.");
+                           "Table '" + schema.name + "' has no column named '" + query.column + "'.");
         text += " WHERE " + engine.QuoteIdentifier(schema.columns[column]) + " = ?";
-        values.push_back({statement.filterValue, schema.TypeOf(column)});
+        values.push_back({query.value, schema.TypeOf(column)});
     }
     std::vector<Row> rows = engine.Select(text, values, schema);
     return std::make_unique<Recordset>(connection_, std::move(schema), std::move(rows));

@@ -2,6 +2,7 @@
 
 #include "datafile/DataFileFormat.h"
 #include "datafile/OdbcDrivers.h"
+#include "datafile/Query.h"
 #include "datafile/Recordset.h"
 
 #include <map>
@@ -40,8 +41,9 @@ public:
     // The kind of the last open failure (Other for a missing or unknown file).
     FailureKind OpenFailureKind() const { return openFailureKind_; }
 
-    // Throws RunError for anything but the program's SELECT forms over an existing table.
-    std::unique_ptr<Recordset> OpenQuery(const std::string &sql);
+    // The query's rows, positioned on the first; RunError for a table or column the file has
+    // not.
+    std::unique_ptr<Recordset> OpenQuery(const Query &query);
     void CloseDataFile();
 
     // Writes between BeginTrans and CommitTrans are stored together; Rollback undoes them.

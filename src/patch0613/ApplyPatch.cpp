@@ -58,7 +58,7 @@ private:
 void ScriptRun::ApplyProbabilityEdit()
 {
     // Whatever is assigned on the row and not yet stored is dropped when a failure ends it.
-    auto row = session_.File().OpenQuery(ProbabilityEditSql);
+    auto row = session_.File().OpenQuery(ProbabilityEditQuery());
     for (const FieldValue &value : ProbabilityEditValues)
         row->SetField(value.column, HandedOver(value));
     row->SetField(LikelihoodColumn, RoundToSixDecimals(ComputeLikelihood(*row)));
@@ -74,7 +74,7 @@ void ScriptRun::StampPanel(const char *panelCode)
         if (std::strcmp(stamp.panelCode, panelCode) != 0)
             continue;
         WorkOn(panelCode);
-        auto panel = session_.File().OpenQuery(stamp.selectSql);
+        auto panel = session_.File().OpenQuery(CompendiumTables::SelectPanel(stamp.panelCode));
         panel->SetField(CompendiumTables::PanelLastUpdated, stamp.lastUpdated);
         panel->SetField(CompendiumTables::PanelDBVersion, stamp.dbVersion);
         const StampOutcome outcome{&stamp, panel->Update()};
@@ -116,6 +116,11 @@ StepOutcome ScriptRun::RunWholeEditStep(const EditStep &step)
 }
 
 } // namespace
+
+Query ProbabilityEditQuery()
+{
+    return CompendiumTables::SelectById(ProbabilityEditTable, ProbabilityEditId);
+}
 
 PatchReport ApplyPatch(EditSession &session, PatchLog &log)
 {

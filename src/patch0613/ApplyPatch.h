@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datafile/Query.h"
 #include "patch0613/PatchReport.h"
 
 class PatchLog;
@@ -10,3 +11,6 @@ struct EditSession;
 // it with one report; the edits report theirs and the script goes on. Each step is stored
 // whole or undone. Every outcome goes to the log as it happens and into the report returned.
 PatchReport ApplyPatch(EditSession &session, PatchLog &log);
+
+// The row the QD probability edit opens.
+Query ProbabilityEditQuery();

@@ -179,16 +179,16 @@ const std::array<EditGroup, 17> EditGroups = {{
 }};
 
 const std::array<PanelStamp, 10> PanelStamps = {{
-    {"QD",  "Select * from Panels where panelcode='QD'",  "06/18/2013", "6.13"},
-    {"TLW", "Select * from Panels where panelcode='TLW'", "06/18/2013", "6.13"},
-    {"GKM", "Select * from Panels where panelcode='GKM'", "06/18/2013", "6.13"},
-    {"ZH",  "Select * from Panels where panelcode='ZH'",  "06/18/2013", "6.13"},
-    {"WB",  "Select * from Panels where panelcode='WB'",  "06/18/2013", "6.13"},
-    {"JUV", "Select * from Panels where panelcode='JUV'", "06/18/2013", "6.13"},
-    {"MYX", "Select * from Panels where panelcode='MYX'", "06/18/2013", "6.13"},
-    {"LF",  "Select * from Panels where panelcode='LF'",  "06/18/2013", "6.13"},
-    {"RZE", "Select * from Panels where panelcode='RZE'", "06/18/2013", "6.13"},
-    {"V",   "Select * from Panels where panelcode='V'",   "10/22/2009", "2.09"},
+    {"QD",  "06/18/2013", "6.13"},
+    {"TLW", "06/18/2013", "6.13"},
+    {"GKM", "06/18/2013", "6.13"},
+    {"ZH",  "06/18/2013", "6.13"},
+    {"WB",  "06/18/2013", "6.13"},
+    {"JUV", "06/18/2013", "6.13"},
+    {"MYX", "06/18/2013", "6.13"},
+    {"LF",  "06/18/2013", "6.13"},
+    {"RZE", "06/18/2013", "6.13"},
+    {"V",   "10/22/2009", "2.09"},
 }};
 
 const std::array<FieldValue, 20> ProbabilityEditValues = {{

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // What patch 0613 changes, as constant data: read top to bottom like the patch itself.
 // The code that runs it (ApplyPatch) knows no taxon names, notes or dates.
@@ -31,9 +32,9 @@ struct EditGroup {
     bool stampAfter; // stamp the group's panel after its steps (rename phase only)
 };
 
+// The panel's row in Panels is found by its code.
 struct PanelStamp {
     const char *panelCode;
-    const char *selectSql; // the finished literal, e.g. "Select * from Panels where panelcode='QD'"
     const char *lastUpdated;
     const char *dbVersion;
 };
@@ -55,7 +56,8 @@ extern const std::array<PanelStamp, 10> PanelStamps;
 
 // The QD probability edit: the row it opens and the values assigned to it, in order.
 // MLF follows them, computed from the row.
-inline constexpr const char *ProbabilityEditSql = "Select * from QDBASE where ID = 62";
+inline constexpr const char *ProbabilityEditTable = "QDBASE";
+inline constexpr std::int16_t ProbabilityEditId = 62;
 extern const std::array<FieldValue, 20> ProbabilityEditValues;
 // The likelihood multiplies the 18 tests among them, ADH to OXI, in this order.
 inline constexpr std::size_t FirstTestValue = 1;

@@ -1,5 +1,6 @@
 #include "shell/ConsoleLog.h"
 
+#include "patch0613/ApplyPatch.h"
 #include "patch0613/PatchContent.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/LogFile.h"
@@ -43,7 +44,7 @@ void ConsoleLog::StepRecord(const EditStep &step, const std::string &text)
 
 void ConsoleLog::ProbabilitiesStored(bool changed)
 {
-    Record("probabilities", ChangeWord(changed) + " " + Quoted(ProbabilityEditSql));
+    Record("probabilities", ChangeWord(changed) + " " + Quoted(ProbabilityEditQuery().Text()));
 }
 
 void ConsoleLog::PanelStamped(const StampOutcome &stamp)

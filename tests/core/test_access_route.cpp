@@ -2,6 +2,7 @@
 // (tests/win32/odbcdriver/), which answers as Microsoft's Access driver is documented to: its
 // types, no primary keys, backquoted names, the MSys tables, Text columns of a length, Memo
 // columns, Date/Time values. A habit of SQLite's in the program fails here.
+#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "datafile/EngineError.h"
 #include "datafile/OdbcEngine.h"
@@ -16,6 +17,8 @@
 
 #include <clocale>
 #include <iterator>
+
+using CompendiumTables::SelectById;
 
 namespace {
 
@@ -117,21 +120,21 @@ TEST_CASE("a row is found again by its values as Access holds them")
         longNote += "Isolated from soil and water in tropical regions, as on Réunion; ";
     const struct {
         const char *name;
-        const char *select;
+        Query select;
         const char *column;
         Value value;
         bool refused;
         std::string stored; // the column afterwards, in the rows file, '|' between rows
     } cases[] = {
-        {"a Date/Time with a time of day, no key", "Select * from Keyless where Note = 'Same code, one note.'",
+        {"a Date/Time with a time of day, no key", Query{"Keyless", "Note", "Same code, one note."},
          "Stamp", "06/18/2013", false, "2013-06-18 00:00:00.000|2012-11-05 14:30:05.000"},
-        {"a Date/Time with a time of day, with a key", "Select * from Typed where ID = 1", "Stamp",
+        {"a Date/Time with a time of day, with a key", SelectById("Typed", 1), "Stamp",
          DateTime{2013, 6, 18, 9, 15, 0}, false, "2013-06-18 09:15:00.000"},
-        {"a Memo over 255 characters, no key", "Select * from Keyless where Note = 'Same code, another note.'",
+        {"a Memo over 255 characters, no key", Query{"Keyless", "Note", "Same code, another note."},
          "Note", longNote, false, "Same code, one note.|" + longNote},
-        {"a Text(10) refuses a longer text", "Select * from Typed where ID = 1", "Code", "Burk. pseudomallei", true,
+        {"a Text(10) refuses a longer text", SelectById("Typed", 1), "Code", "Burk. pseudomallei", true,
          "QD"},
-        {"a Text(10) takes ten letters", "Select * from Typed where ID = 1", "Code", "Prévotella", false,
+        {"a Text(10) takes ten letters", SelectById("Typed", 1), "Code", "Prévotella", false,
          "Prévotella"},
     };
     for (const auto &c : cases) {
@@ -144,7 +147,7 @@ TEST_CASE("a row is found again by its values as Access holds them")
             row->SetField(c.column, c.value);
             CHECK((FailureNumber([&] { row->Update(); }) != 0) == c.refused);
         }
-        const std::string table = std::string(c.select).find("Keyless") != std::string::npos ? "Keyless" : "Typed";
+        const std::string &table = c.select.table;
         CHECK(DataFixture::QueryValue(path + ".sqlite", "SELECT group_concat(\"" + std::string(c.column)
                                                              + "\", '|') FROM (SELECT * FROM " + table
                                                              + " ORDER BY rowid)")

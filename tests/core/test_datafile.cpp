@@ -1,6 +1,7 @@
 // The data file: opening without side effects, the SELECT forms, bound values, the recordset
 // contract, transactions, the checks before the first write, the copy, and the failures of
 // the engine with their kinds and codes, on real SQLite files.
+#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "datafile/EngineError.h"
 #include "datafile/Recordset.h"
@@ -21,6 +22,11 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+
+using CompendiumTables::SelectAll;
+using CompendiumTables::SelectById;
+using CompendiumTables::SelectByName;
+using CompendiumTables::SelectPanel;
 
 namespace fs = std::filesystem;
 
@@ -157,7 +163,7 @@ TEST_CASE("a data file opens by its path taken letter for letter")
     auto file = OpenFile(verbatim);
     INFO(file->OpenFailure());
     REQUIRE(file->IsOpen());
-    CHECK(file->OpenQuery("Select * from TLWBASE where ID = 1")->Field("TAXA") == Value("B. capillosus"));
+    CHECK(file->OpenQuery(SelectById("TLWBASE", 1))->Field("TAXA") == Value("B. capillosus"));
 }
 #endif
 
@@ -172,7 +178,7 @@ TEST_CASE("IsOpen follows the data path")
     file->OpenDataFile();
     CHECK(!file->IsOpen());
     CHECK(file->OpenFailure() == "no such file");
-    CHECK(FailureNumber([&] { file->OpenQuery("Select * from Panels"); }) == ErrNo::ObjectClosed);
+    CHECK(FailureNumber([&] { file->OpenQuery(SelectAll("Panels")); }) == ErrNo::ObjectClosed);
     file->SetDataPath(path);
     file->OpenDataFile();
     CHECK(file->IsOpen());
@@ -183,25 +189,24 @@ TEST_CASE("IsOpen follows the data path")
 TEST_CASE("the program's SELECT forms select their rows")
 {
     struct Case {
-        std::string sql;
+        Query query;
         int rows;
         std::string firstTaxon;
     };
     const Case cases[] = {
-        {"Select * from TLWBASE", 4, "B. capillosus"},
-        {"Select * from TLWBASE where ID = 3", 1, "O'Brien"},
-        {"Select * from TLWBASE where ID =  3", 1, "O'Brien"},
-        {"Select * from TLWBASE where TAXA = \"B. capillosus\"", 1, "B. capillosus"},
-        {"Select * from tlwbase where taxa = \"B. capillosus\"", 1, "B. capillosus"},
-        {"Select * from TLWBASE where TAXA = \"B. caccae\"", 0, ""},
-        {"Select * from TLWBASE where TAXA = \"B. capillosus \"", 0, ""},
-        {"Select * from TLWBASE where ID = 99", 0, ""},
+        {SelectAll("TLWBASE"), 4, "B. capillosus"},
+        {SelectById("TLWBASE", 3), 1, "O'Brien"},
+        {SelectByName("TLWBASE", "B. capillosus"), 1, "B. capillosus"},
+        {Query{"tlwbase", "taxa", "B. capillosus"}, 1, "B. capillosus"},
+        {SelectByName("TLWBASE", "B. caccae"), 0, ""},
+        {SelectByName("TLWBASE", "B. capillosus "), 0, ""},
+        {SelectById("TLWBASE", 99), 0, ""},
     };
     DataFixture fixture;
     auto file = OpenFile(fixture.Create(SmallFile));
     for (const Case &c : cases) {
-        CAPTURE(c.sql);
-        auto recordset = file->OpenQuery(c.sql);
+        CAPTURE(c.query.Text());
+        auto recordset = file->OpenQuery(c.query);
         CHECK(recordset->State() == Recordset::StateOpen);
         CHECK(recordset->Eof() == (c.rows == 0));
         CHECK(recordset->Bof() == (c.rows == 0));
@@ -211,26 +216,23 @@ TEST_CASE("the program's SELECT forms select their rows")
         recordset->MoveLast();
         CHECK(!recordset->Eof());
     }
-    auto panels = file->OpenQuery("Select * from Panels where panelcode='TLW'");
+    auto panels = file->OpenQuery(SelectPanel("TLW"));
     CHECK(panels->Field("PANELCODE") == Value("TLW"));
 }
 
 TEST_CASE("everything else is refused and changes nothing")
 {
     struct Case {
-        std::string sql;
+        Query query;
         std::int32_t number;
     };
+    // A table or column is only ever a name the file has: text around it is no statement.
     const Case cases[] = {
-        {"Select * from QDBASE", ErrNo::NoSuchTable},
-        {"Select * from TLWBASE where NAME = \"x\"", ErrNo::NoValueGiven},
-        {"Delete from TLWBASE", ErrNo::SyntaxError},
-        {"Update TLWBASE set TAXA = \"x\"", ErrNo::SyntaxError},
-        {"Select * from TLWBASE; Drop table TLWBASE", ErrNo::SyntaxError},
-        {"Select * from TLWBASE where ID > 1", ErrNo::SyntaxError},
-        {"Select * from TLWBASE where TAXA = \"x", ErrNo::SyntaxError},
-        {"Select * from \"TLWBASE\"", ErrNo::NoSuchTable},
-        {"Select * from TLWBASE where ID = 99999999999999999999", ErrNo::Overflow},
+        {SelectAll("QDBASE"), ErrNo::NoSuchTable},
+        {Query{"TLWBASE", "NAME", "x"}, ErrNo::NoValueGiven},
+        {SelectAll("TLWBASE; Drop table TLWBASE"), ErrNo::NoSuchTable},
+        {SelectAll("\"TLWBASE\""), ErrNo::NoSuchTable},
+        {Query{"TLWBASE", "ID > 1 OR ID", 1}, ErrNo::NoValueGiven},
     };
     DataFixture fixture;
     const std::string path = fixture.Create(SmallFile);
@@ -238,8 +240,8 @@ TEST_CASE("everything else is refused and changes nothing")
     {
         auto file = OpenFile(path);
         for (const Case &c : cases) {
-            CAPTURE(c.sql);
-            CHECK(FailureNumber([&] { file->OpenQuery(c.sql); }) == c.number);
+            CAPTURE(c.query.Text());
+            CHECK(FailureNumber([&] { file->OpenQuery(c.query); }) == c.number);
         }
     }
     CHECK(DataFixture::Dump(path) == before);
@@ -263,7 +265,7 @@ TEST_CASE("a quoted name selects exactly its row")
         const std::string path = fixture.Create(SmallFile);
         {
             auto file = OpenFile(path);
-            auto recordset = file->OpenQuery("Select * from TLWBASE where TAXA = \"" + c.name + '"');
+            auto recordset = file->OpenQuery(SelectByName("TLWBASE", c.name));
             if (c.id < 0) {
                 CHECK(recordset->Eof());
                 continue;
@@ -283,7 +285,7 @@ TEST_CASE("fields by name and by position")
 {
     DataFixture fixture;
     auto file = OpenFile(fixture.Create(SmallFile));
-    auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
     CHECK(recordset->FieldCount() == 5);
     CHECK(recordset->Field("àGLU") == Value(10.0));
     CHECK(recordset->Field("áGLU") == Value(90.0));
@@ -294,7 +296,7 @@ TEST_CASE("fields by name and by position")
     CHECK(FailureNumber([&] { recordset->Field("aGLU"); }) == ErrNo::ItemNotFound);
     CHECK(FailureNumber([&] { recordset->FieldAt(5); }) == ErrNo::ItemNotFound);
 
-    auto empty = file->OpenQuery("Select * from TLWBASE where ID = 9");
+    auto empty = file->OpenQuery(SelectById("TLWBASE", 9));
     CHECK(FailureNumber([&] { empty->Field("ID"); }) == ErrNo::NoCurrentRecord);
     CHECK(FailureNumber([&] { empty->SetField("TAXA", "x"); }) == ErrNo::NoCurrentRecord);
     CHECK(FailureNumber([&] { empty->MoveLast(); }) == ErrNo::NoCurrentRecord);
@@ -306,7 +308,7 @@ TEST_CASE("assignments reach the file only at Update, which tells whether the ro
     const std::string path = fixture.Create(SmallFile);
     auto file = OpenFile(path);
     {
-        auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+        auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
         recordset->SetField("Taxa", "dropped");
         CHECK(recordset->Field("TAXA") == Value("dropped"));
         CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("B. capillosus"));
@@ -314,7 +316,7 @@ TEST_CASE("assignments reach the file only at Update, which tells whether the ro
     }
     CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("B. capillosus"));
 
-    auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
     recordset->SetField("Taxa", "stored");
     CHECK(recordset->Update());
     CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("stored"));
@@ -343,11 +345,11 @@ TEST_CASE("assignments reach the file only at Update, which tells whether the ro
     for (const Case &c : cases) {
         CAPTURE(c.column);
         CAPTURE(c.value);
-        auto again = file->OpenQuery("Select * from TLWBASE where ID = 1");
+        auto again = file->OpenQuery(SelectById("TLWBASE", 1));
         again->SetField(c.column, c.value);
         CHECK(again->Update() == c.changes);
     }
-    auto panel = file->OpenQuery("Select * from Panels where panelcode='QD'");
+    auto panel = file->OpenQuery(SelectPanel("QD"));
     panel->SetField("Threshold", Value::Single(10.1f));
     CHECK(!panel->Update());
     panel->SetField("lastupdated", "11/05/2012");
@@ -369,14 +371,14 @@ TEST_CASE("a file opened for reading only: Update tells what it would change and
     REQUIRE(file.IsOpen());
     {
         Transaction transaction(file);
-        auto taxon = file.OpenQuery("Select * from TLWBASE where ID = 1");
+        auto taxon = file.OpenQuery(SelectById("TLWBASE", 1));
         taxon->SetField("Taxa", "B. capillosus");
         CHECK(!taxon->Update());
         taxon->SetField("Taxa", "Pseud. capillosus");
         CHECK(taxon->Update());
         // The recordset keeps the row it would have stored.
         CHECK(taxon->Field("TAXA") == Value("Pseud. capillosus"));
-        auto history = file.OpenQuery("Select * from updates");
+        auto history = file.OpenQuery(SelectAll("updates"));
         history->AddNew();
         history->SetField("Reason", "Patch 0613");
         CHECK(history->Update());
@@ -393,17 +395,17 @@ TEST_CASE("Update refuses a row that changed, went or has a twin")
     const std::string path = fixture.Create(SmallFile);
     auto file = OpenFile(path);
 
-    auto changed = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto changed = file->OpenQuery(SelectById("TLWBASE", 1));
     DataFixture::Execute(path, "UPDATE TLWBASE SET FREQ = 5 WHERE ID = 1;");
     changed->SetField("Taxa", "lost");
     CHECK(FailureNumber([&] { changed->Update(); }) == ErrNo::RowNotLocated);
 
-    auto removed = file->OpenQuery("Select * from TLWBASE where ID = 2");
+    auto removed = file->OpenQuery(SelectById("TLWBASE", 2));
     DataFixture::Execute(path, "DELETE FROM TLWBASE WHERE ID = 2;");
     removed->SetField("Taxa", "lost");
     CHECK(FailureNumber([&] { removed->Update(); }) == ErrNo::RowNotLocated);
 
-    auto twins = file->OpenQuery("Select * from Twins");
+    auto twins = file->OpenQuery(SelectAll("Twins"));
     twins->SetField("Note", "lost");
     CHECK(FailureNumber([&] { twins->Update(); }) == ErrNo::RowNotLocated);
 
@@ -416,7 +418,7 @@ TEST_CASE("AddNew appends a row")
     DataFixture fixture;
     const std::string path = fixture.Create(SmallFile);
     auto file = OpenFile(path);
-    auto history = file->OpenQuery("Select * from updates");
+    auto history = file->OpenQuery(SelectAll("updates"));
     CHECK((history->Bof() && history->Eof()));
     history->AddNew();
     CHECK(!history->Eof());
@@ -455,7 +457,7 @@ TEST_CASE("values are stored by the column's kind")
         DataFixture fixture;
         const std::string path = fixture.Create(SmallFile);
         auto file = OpenFile(path);
-        auto panel = file->OpenQuery("Select * from Panels where panelcode='QD'");
+        auto panel = file->OpenQuery(SelectPanel("QD"));
         const int failure = FailureNumber([&] {
             panel->SetField(c.column, c.value);
             panel->Update();
@@ -472,14 +474,14 @@ TEST_CASE("a closed recordset and a closed file refuse work")
 {
     DataFixture fixture;
     auto file = OpenFile(fixture.Create(SmallFile));
-    auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
     recordset->Close();
     CHECK(recordset->State() == Recordset::StateClosed);
     CHECK(FailureNumber([&] { recordset->Eof(); }) == ErrNo::ObjectClosed);
     CHECK(FailureNumber([&] { recordset->Field("ID"); }) == ErrNo::ObjectClosed);
     CHECK(FailureNumber([&] { recordset->Close(); }) == ErrNo::ObjectClosed);
 
-    auto outlived = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto outlived = file->OpenQuery(SelectById("TLWBASE", 1));
     file->CloseDataFile();
     outlived->SetField("Taxa", "x");
     CHECK(FailureNumber([&] { outlived->Update(); }) == ErrNo::ObjectClosed);
@@ -497,11 +499,11 @@ TEST_CASE("a transaction keeps its writes only when committed")
         {
             Transaction transaction(*file);
             CHECK(file->InTransaction());
-            auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+            auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
             recordset->SetField("Taxa", "ours");
             CHECK(recordset->Update());
             // Inside the transaction a failed write is left for its end to undo.
-            auto twins = file->OpenQuery("Select * from Twins");
+            auto twins = file->OpenQuery(SelectAll("Twins"));
             twins->SetField("Note", "lost");
             CHECK(FailureNumber([&] { twins->Update(); }) == ErrNo::RowNotLocated);
             if (commit)
@@ -553,7 +555,7 @@ TEST_CASE("a text that is not UTF-8 does not keep a keyed row from being found")
         DataFixture::Execute(path, c.before);
         auto file = OpenFile(path);
         const bool keyed = c.table == "TLWBASE";
-        auto row = file->OpenQuery(keyed ? "Select * from TLWBASE where ID = 1" : "Select * from Twins");
+        auto row = file->OpenQuery(keyed ? SelectById("TLWBASE", 1) : SelectAll("Twins"));
         if (!c.meanwhile.empty())
             DataFixture::Execute(path, c.meanwhile);
         row->SetField(keyed ? "Taxa" : "Name", "found");
@@ -566,7 +568,7 @@ TEST_CASE("a locked file fails the write after waiting, with SQLite's code")
     DataFixture fixture;
     const std::string path = fixture.Create(SmallFile);
     auto file = OpenFile(path);
-    auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
     {
         OtherProgram other(path, OtherProgram::Lock::Exclusive);
         recordset->SetField("Taxa", "locked out");
@@ -592,7 +594,7 @@ TEST_CASE("a file that cannot be written fails the check as read-only")
     DataFixture fixture;
     const std::string path = fixture.Create(SmallFile);
     auto file = OpenFile(path);
-    auto recordset = file->OpenQuery("Select * from TLWBASE where ID = 1");
+    auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
     // SQLite refuses to write a file that was moved away while open, whoever runs the test.
     fs::rename(path, path + ".moved");
 
@@ -627,7 +629,7 @@ TEST_CASE("a damaged table fails the integrity check and its reads")
     CHECK(copying.Number() == ErrNo::DataFileDamaged);
     CHECK(Listing(fixture.Folder()) == listing);
 
-    const EngineError failure = FailureOf<EngineError>([&] { file->OpenQuery("Select * from TLWBASE"); });
+    const EngineError failure = FailureOf<EngineError>([&] { file->OpenQuery(SelectAll("TLWBASE")); });
     CHECK(failure.Kind() == FailureKind::Damaged);
     CHECK(failure.Number() == ErrNo::DataFileDamaged);
     CHECK((failure.Code().sqliteCode & 0xff) == SQLITE_CORRUPT);
@@ -689,7 +691,7 @@ TEST_CASE("the copy is the file as it is, and never replaces a file")
     file->CopyTo(copy);
     CHECK(DataFixture::Dump(copy) == DataFixture::Dump(path));
     CHECK(file->IsOpen());
-    CHECK(!file->OpenQuery("Select * from TLWBASE where ID = 1")->Eof());
+    CHECK(!file->OpenQuery(SelectById("TLWBASE", 1))->Eof());
     CHECK(!fs::exists(copy + ".partial"));
 
     // A dry run writes its copy of a file that only the owner may read.

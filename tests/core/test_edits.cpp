@@ -1,5 +1,6 @@
 // The edit primitives and the update history on real SQLite files: what each one writes,
 // what it leaves alone, what it says it did, and how a failure is reported and handed on.
+#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "datafile/Recordset.h"
 #include "edits/EditPrimitives.h"
@@ -11,6 +12,8 @@
 #include "support/ValuePrinting.h"
 
 #include <doctest/doctest.h>
+
+using CompendiumTables::SelectAll;
 
 namespace {
 
@@ -496,12 +499,12 @@ TEST_CASE("CloseRecordset releases open and closed recordsets alike")
     CloseRecordset(none);
     CHECK_FALSE(none);
 
-    auto open = session.file.OpenQuery("Select * from TLWBASE");
+    auto open = session.file.OpenQuery(SelectAll("TLWBASE"));
     CloseRecordset(open);
     CHECK_FALSE(open);
 
     // A second Close would fail: an already closed recordset is only released.
-    auto closed = session.file.OpenQuery("Select * from TLWBASE");
+    auto closed = session.file.OpenQuery(SelectAll("TLWBASE"));
     closed->Close();
     CloseRecordset(closed);
     CHECK_FALSE(closed);

@@ -2,6 +2,7 @@
 // driver manager and the SQLite ODBC driver: it opens SQLite data files through ODBC, and
 // every result is held against the SQLite engine's. No Access driver is installed here, so
 // Access files meet the "driver missing" path.
+#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileFormat.h"
 #include "datafile/EngineError.h"
@@ -26,6 +27,11 @@
 
 #include <clocale>
 #include <filesystem>
+
+using CompendiumTables::SelectAll;
+using CompendiumTables::SelectById;
+using CompendiumTables::SelectByName;
+using CompendiumTables::SelectPanel;
 
 namespace fs = std::filesystem;
 
@@ -254,7 +260,7 @@ TEST_CASE("an Access file without its driver stays closed and untouched")
         CHECK(!file.IsOpen());
         CHECK(file.OpenFailure() == NoAccessDriver);
         CHECK(file.OpenFailureKind() == FailureKind::DriverMissing);
-        CHECK(FailureNumber([&] { file.OpenQuery("Select * from Panels"); }) == ErrNo::ObjectClosed);
+        CHECK(FailureNumber([&] { file.OpenQuery(SelectAll("Panels")); }) == ErrNo::ObjectClosed);
         CHECK(ContentOf(path) == content);
         CHECK(Listing(fixture.Folder()) == std::vector<std::string>{"ORVAData.mdb"});
     }
@@ -348,7 +354,7 @@ TEST_CASE("a write the file refuses fails with the engine's code and stores noth
             const std::string path = fixture.Create(Panel);
             const std::string stored = c.locked ? path : path + ".moved";
             auto file = OpenWith(engine, path);
-            auto row = file->OpenQuery("Select * from TLWBASE where ID = 1");
+            auto row = file->OpenQuery(SelectById("TLWBASE", 1));
             {
                 std::unique_ptr<OtherProgram> other;
                 if (c.locked)
@@ -384,19 +390,19 @@ TEST_CASE("the SELECT forms read what the SQLite engine reads")
     const std::string noValueGiven = std::to_string(ErrNo::NoValueGiven);
     const struct {
         std::string name;
-        std::string sql;
+        Query query;
         std::string column; // read by name from the first and the last row
         Value first;        // its value in the first row, or the failure number as text
     } cases[] = {
-        {"whole table", "Select * from TLWBASE", "TAXA", "B. capillosus"},
-        {"by id, two blanks", "Select * from TLWBASE where ID =  3", "TAXA", "Say \"hi\""},
-        {"by name with double quotes", "Select * from TLWBASE where TAXA = \"Say \"hi\"\"", "ID", 3},
-        {"by name with an apostrophe", "Select * from TLWBASE where TAXA = \"O'Brien\"", "FREQ", Value()},
-        {"names in other case", "Select * from tlwbase where taxa = \"B. capillosus\"", "ÀGLU", 10.5},
-        {"by code", "Select * from Panels where panelcode='TLW'", "PanelCode", "TLW"},
-        {"absent name", "Select * from TLWBASE where TAXA = \"B. fragilis\"", "ID", "no row"},
-        {"missing table", "Select * from QDBASE", "ID", noSuchTable},
-        {"missing column", "Select * from TLWBASE where NAME = \"x\"", "ID", noValueGiven},
+        {"whole table", SelectAll("TLWBASE"), "TAXA", "B. capillosus"},
+        {"by id", SelectById("TLWBASE", 3), "TAXA", "Say \"hi\""},
+        {"by name with double quotes", SelectByName("TLWBASE", "Say \"hi\""), "ID", 3},
+        {"by name with an apostrophe", SelectByName("TLWBASE", "O'Brien"), "FREQ", Value()},
+        {"names in other case", Query{"tlwbase", "taxa", "B. capillosus"}, "ÀGLU", 10.5},
+        {"by code", SelectPanel("TLW"), "PanelCode", "TLW"},
+        {"absent name", SelectByName("TLWBASE", "B. fragilis"), "ID", "no row"},
+        {"missing table", SelectAll("QDBASE"), "ID", noSuchTable},
+        {"missing column", Query{"TLWBASE", "NAME", "x"}, "ID", noValueGiven},
     };
     for (const auto &c : cases) {
         INFO(c.name);
@@ -407,7 +413,7 @@ TEST_CASE("the SELECT forms read what the SQLite engine reads")
             auto file = OpenWith(engine, path);
             std::vector<Value> seen;
             const int failure = FailureNumber([&] {
-                auto recordset = file->OpenQuery(c.sql);
+                auto recordset = file->OpenQuery(c.query);
                 if (recordset->Eof()) {
                     seen.push_back("no row");
                     return;
@@ -432,19 +438,20 @@ TEST_CASE("values are stored in the kind they are handed over as")
 {
     const struct {
         std::string name;
-        std::string table;
-        std::string where;
+        Query query;
+        std::string where; // the same row in SQLite's words
         std::string column;
         Value value;
         std::string stored; // typeof || ':' || value, as the SQLite engine stores it
     } cases[] = {
-        {"date text", "Panels", "panelcode='QD'", "lastupdated", "06/18/2013", "text:2013-06-18"},
-        {"date", "Panels", "panelcode='QD'", "lastupdated", DateTime{2009, 10, 22}, "text:2009-10-22"},
-        {"version text", "Panels", "panelcode='QD'", "DBVersion", "6.13", "text:6.13"},
-        {"16-bit integer", "TLWBASE", "ID = 1", "FREQ", Value(std::int16_t{2500}), "integer:2500"},
-        {"double", "TLWBASE", "ID = 1", "àGLU", 0.282907, "real:0.282907"},
-        {"text", "TLWBASE", "ID = 1", "Taxa", "Pseud. \"capillosus\" O'Brien", "text:Pseud. \"capillosus\" O'Brien"},
-        {"null", "TLWBASE", "ID = 1", "FREQ", Value(), "null:"},
+        {"date text", SelectPanel("QD"), "panelcode='QD'", "lastupdated", "06/18/2013", "text:2013-06-18"},
+        {"date", SelectPanel("QD"), "panelcode='QD'", "lastupdated", DateTime{2009, 10, 22}, "text:2009-10-22"},
+        {"version text", SelectPanel("QD"), "panelcode='QD'", "DBVersion", "6.13", "text:6.13"},
+        {"16-bit integer", SelectById("TLWBASE", 1), "ID = 1", "FREQ", Value(std::int16_t{2500}), "integer:2500"},
+        {"double", SelectById("TLWBASE", 1), "ID = 1", "àGLU", 0.282907, "real:0.282907"},
+        {"text", SelectById("TLWBASE", 1), "ID = 1", "Taxa", "Pseud. \"capillosus\" O'Brien",
+         "text:Pseud. \"capillosus\" O'Brien"},
+        {"null", SelectById("TLWBASE", 1), "ID = 1", "FREQ", Value(), "null:"},
     };
     for (const auto &c : cases) {
         for (Through engine : BothEngines) {
@@ -454,13 +461,13 @@ TEST_CASE("values are stored in the kind they are handed over as")
             const std::string path = fixture.Create(Panel);
             {
                 auto file = OpenWith(engine, path);
-                auto row = file->OpenQuery("Select * from " + c.table + " where " + c.where);
+                auto row = file->OpenQuery(c.query);
                 row->SetField(c.column, c.value);
                 row->Update();
             }
             const std::string column = '"' + c.column + '"';
             CHECK(DataFixture::QueryValue(path, "SELECT typeof(" + column + ") || ':' || ifnull(" + column + ", '') FROM "
-                                                    + c.table + " WHERE " + c.where)
+                                                    + c.query.table + " WHERE " + c.where)
                   == Value(c.stored));
         }
     }
@@ -597,7 +604,7 @@ TEST_CASE("Update stores exactly the row that was read")
         DataFixture fixture;
         const std::string path = fixture.Create(SharedRows);
         auto file = OpenWith(Through::Odbc, path);
-        auto row = file->OpenQuery("Select * from " + c.table + " where ID = " + std::to_string(c.id));
+        auto row = file->OpenQuery(SelectById(c.table, c.id));
         if (!c.meanwhile.empty())
             DataFixture::Execute(path, c.meanwhile);
         row->SetField(c.column, c.column == "Day" ? Value(DateTime{2013, 6, 18}) : Value("ours"));
@@ -638,7 +645,7 @@ TEST_CASE("a note longer than 255 characters is replaced")
         const std::string path = fixture.Create(SharedRows);
         DataFixture::Execute(path, "UPDATE " + c.table + " SET Note = '" + original + "' WHERE ID = 1;");
         auto file = OpenWith(Through::Odbc, path);
-        auto row = file->OpenQuery("Select * from " + c.table + " where ID = 1");
+        auto row = file->OpenQuery(SelectById(c.table, 1));
         CHECK(row->Field("Note") == Value(original));
         if (!c.meanwhile.empty())
             DataFixture::Execute(path, c.meanwhile);
@@ -660,7 +667,7 @@ TEST_CASE("a transaction stores or undoes its writes together")
             const auto before = DataFixture::Dump(path);
             auto file = OpenWith(engine, path);
             const auto rename = [&](const std::string &table, int id) {
-                auto row = file->OpenQuery("Select * from " + table + " where ID = " + std::to_string(id));
+                auto row = file->OpenQuery(SelectById(table, id));
                 row->SetField("Name", "ours");
                 return FailureNumber([&] { row->Update(); });
             };
@@ -697,7 +704,7 @@ TEST_CASE("the copy is the file as it is, and never replaces a file")
         file->CopyTo(copy);
         CHECK(DataFixture::Dump(copy) == DataFixture::Dump(path));
         CHECK(file->IsOpen());
-        CHECK(!file->OpenQuery("Select * from Keyed where ID = 1")->Eof());
+        CHECK(!file->OpenQuery(SelectById("Keyed", 1))->Eof());
         CHECK(!fs::exists(copy + ".partial"));
 
         const auto first = DataFixture::Dump(copy);
@@ -708,6 +715,6 @@ TEST_CASE("the copy is the file as it is, and never replaces a file")
         // A copy that cannot be made leaves the file open as it was.
         CHECK(FailureNumber([&] { file->CopyTo(fixture.Folder() + "/missing/copy.mdb"); }) == ErrNo::PathFileAccess);
         CHECK(file->IsOpen());
-        CHECK(file->OpenQuery("Select * from Keyed")->Eof());
+        CHECK(file->OpenQuery(SelectAll("Keyed"))->Eof());
     }
 }

@@ -1,5 +1,6 @@
 // The patch 0613 script on real data files: the whole file before and after, what the script
 // says it did, the likelihood, progress, stamps and the script's failure paths.
+#include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
 #include "datafile/Recordset.h"
 #include "edits/EditSession.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+
+using CompendiumTables::SelectById;
 
 using namespace Patch0613;
 
@@ -327,7 +330,7 @@ TEST_CASE("The likelihood multiplies the more likely outcome of the 18 tests")
         file.SetDataPath(path);
         file.OpenDataFile();
         REQUIRE(file.IsOpen());
-        auto row = file.OpenQuery("Select * from QDBASE where ID = 62");
+        auto row = file.OpenQuery(SelectById("QDBASE", 62));
         if (std::isnan(c.likelihood)) {
             CHECK(FailureNumber([&] { ComputeLikelihood(*row); }) == ErrNo::InvalidUseOfNull);
             continue;

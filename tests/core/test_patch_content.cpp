@@ -434,7 +434,6 @@ TEST_CASE("Each stamped panel has one stamp")
         const auto matches = [&](const PanelStamp &stamp) { return row.panel == stamp.panelCode; };
         REQUIRE(std::count_if(PanelStamps.begin(), PanelStamps.end(), matches) == 1);
         const PanelStamp &stamp = *std::find_if(PanelStamps.begin(), PanelStamps.end(), matches);
-        CHECK(std::string(stamp.selectSql) == "Select * from Panels where panelcode='" + row.panel + "'");
         CHECK(std::string(stamp.lastUpdated) == row.lastUpdated);
         CHECK(std::string(stamp.dbVersion) == row.dbVersion);
     }
@@ -453,7 +452,8 @@ TEST_CASE("The probability edit assigns the QD row in column order")
     const FieldValue &taxa = ProbabilityEditValues.front();
     CHECK(taxa.kind == ValueKind::Text);
     CHECK(std::string(taxa.text) == Step(55).name);
-    CHECK(std::string(ProbabilityEditSql) == "Select * from QDBASE where ID = 62");
+    CHECK(std::string(ProbabilityEditTable) == "QDBASE");
+    CHECK(ProbabilityEditId == 62);
 
     // Whole numbers go over as 16-bit integers, fractions as doubles.
     for (std::size_t i = 1; i < ProbabilityEditValues.size(); ++i) {
