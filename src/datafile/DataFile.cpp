@@ -120,31 +120,6 @@ void DataFile::CloseDataFile()
     openPath_.clear();
 }
 
-// A file opened for reading only is never written, so its transactions hold nothing: the
-// engine is not asked for a write lock that another program's write would wait for.
-void DataFile::BeginTrans()
-{
-    Engine &engine = OpenEngine();
-    if (!connection_->readOnly)
-        engine.Begin();
-    connection_->inTransaction = true;
-}
-
-void DataFile::CommitTrans()
-{
-    Engine &engine = OpenEngine();
-    if (!connection_->readOnly)
-        engine.Commit();
-    connection_->inTransaction = false;
-}
-
-void DataFile::Rollback()
-{
-    if (connection_->inTransaction && connection_->engine && !connection_->readOnly)
-        connection_->engine->Rollback();
-    connection_->inTransaction = false;
-}
-
 bool DataFile::InTransaction() const
 {
     return connection_->inTransaction;

@@ -46,13 +46,7 @@ public:
     std::unique_ptr<Recordset> OpenQuery(const Query &query);
     void CloseDataFile();
 
-    // Writes between BeginTrans and CommitTrans are stored together; Rollback undoes them.
-    // With SQLite, BeginTrans takes the write lock at once, waiting for it as a write does;
-    // ErrNo::Locked when another program keeps it.
-    void BeginTrans();
-    void CommitTrans();
-    // Never fails: a transaction the engine has already ended is simply forgotten.
-    void Rollback();
+    // Writes are stored together inside a Transaction (Transaction.h).
     bool InTransaction() const;
 
     // Checks before the first write. Throws ErrNo::DataFileDamaged when the engine's quick
@@ -87,6 +81,8 @@ public:
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
 private:
+    friend class Transaction;
+
     Engine &OpenEngine() const;
 
     std::shared_ptr<Connection> connection_;

@@ -1,6 +1,7 @@
 #include "datafile/Recordset.h"
 
 #include "datafile/ObjectClosed.h"
+#include "datafile/Transaction.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
 
@@ -281,20 +282,11 @@ void Recordset::UpdateExistingRow()
 
     // A write of more or fewer rows than one is undone: by its own transaction, or inside the
     // data file's by whoever ends that one.
-    const bool ownTransaction = !connection_->inTransaction;
-    if (ownTransaction)
-        engine.Begin();
-    try {
-        if (engine.Execute(sql, values) != 1)
-            throw RunError(ErrNo::RowNotLocated, "Row cannot be located for updating. Some values may have "
-                                                 "been changed since it was last read.");
-        if (ownTransaction)
-            engine.Commit();
-    } catch (...) {
-        if (ownTransaction)
-            engine.Rollback();
-        throw;
-    }
+    Transaction write(connection_);
+    if (engine.Execute(sql, values) != 1)
+        throw RunError(ErrNo::RowNotLocated, "Row cannot be located for updating. Some values may have "
+                                             "been changed since it was last read.");
+    write.Commit();
     KeepEditedRow();
 }
 

@@ -485,7 +485,7 @@ TEST_CASE("a closed recordset and a closed file refuse work")
     file->CloseDataFile();
     outlived->SetField("Taxa", "x");
     CHECK(FailureNumber([&] { outlived->Update(); }) == ErrNo::ObjectClosed);
-    CHECK(FailureNumber([&] { file->BeginTrans(); }) == ErrNo::ObjectClosed);
+    CHECK(FailureNumber([&] { Transaction transaction(*file); }) == ErrNo::ObjectClosed);
     CHECK(FailureNumber([&] { file->CheckIntact(); }) == ErrNo::ObjectClosed);
 }
 
@@ -515,6 +515,27 @@ TEST_CASE("a transaction keeps its writes only when committed")
         CHECK(DataFixture::QueryValue(path, "SELECT count(*) FROM Twins WHERE Note = 'lost'")
               == Value(commit ? 2 : 0));
     }
+}
+
+TEST_CASE("a transaction begun inside another joins it: only the outer one stores")
+{
+    DataFixture fixture;
+    const std::string path = fixture.Create(SmallFile);
+    auto file = OpenFile(path);
+    {
+        Transaction outer(*file);
+        {
+            Transaction inner(*file);
+            auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
+            recordset->SetField("Taxa", "ours");
+            CHECK(recordset->Update());
+            inner.Commit();
+        }
+        CHECK(file->InTransaction());
+    }
+    CHECK(!file->InTransaction());
+    file->CloseDataFile();
+    CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("B. capillosus"));
 }
 
 TEST_CASE("an intact, writable file passes the checks, which write nothing")

@@ -4,6 +4,7 @@
 // Access files meet the "driver missing" path.
 #include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
+#include "datafile/Transaction.h"
 #include "datafile/DataFileFormat.h"
 #include "datafile/EngineError.h"
 #include "datafile/OdbcEngine.h"
@@ -672,16 +673,17 @@ TEST_CASE("a transaction stores or undoes its writes together")
                 return FailureNumber([&] { row->Update(); });
             };
 
-            file->BeginTrans();
-            CHECK(rename("Keyed", 1) == 0);
-            if (commit) {
-                CHECK(rename("Keyed", 2) == 0);
-                file->CommitTrans();
-            } else {
-                // Two rows alike: the write finds two rows and fails; the rollback undoes it
-                // with the rest.
-                CHECK(rename("Plain", 3) == ErrNo::RowNotLocated);
-                file->Rollback();
+            {
+                Transaction transaction(*file);
+                CHECK(rename("Keyed", 1) == 0);
+                if (commit) {
+                    CHECK(rename("Keyed", 2) == 0);
+                    transaction.Commit();
+                } else {
+                    // Two rows alike: the write finds two rows and fails; the rollback undoes
+                    // it with the rest.
+                    CHECK(rename("Plain", 3) == ErrNo::RowNotLocated);
+                }
             }
             CHECK(!file->InTransaction());
             file->CloseDataFile();
