@@ -5,7 +5,7 @@
 #include "shell/BackupSet.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/PatchIdentity.h"
-#include "shell/ResultRecord.h"
+#include "shell/RecordValue.h"
 
 #include <cerrno>
 #include <cstdlib>

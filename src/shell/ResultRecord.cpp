@@ -1,12 +1,6 @@
 #include "shell/ResultRecord.h"
 
-#include "shell/ConsoleOutput.h"
-
-std::string RecordField(const std::string &key, const std::string &value)
-{
-    const bool plain = !value.empty() && value.find_first_of(" \t\"\r\n") == std::string::npos;
-    return key + "=" + (plain ? value : Quoted(value));
-}
+#include "shell/RecordValue.h"
 
 std::string ResultRecord(const RunResult &result)
 {

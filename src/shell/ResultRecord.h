@@ -16,7 +16,3 @@ struct RunResult {
 
 // "result outcome=applied exit=0 rows=99 failed=0 backup=... data-file=..."
 std::string ResultRecord(const RunResult &result);
-
-// "key=value"; the value in double quotes, with backslash escapes, when it is empty or holds
-// blanks, quotes or line breaks.
-std::string RecordField(const std::string &key, const std::string &value);
