@@ -3,7 +3,8 @@
 # a copy of the file, side by side on a 40 MB data file (25,000 extra taxa per panel, an index
 # on each panel's name column), and the same Apply by the x86 Windows program under Wine.
 # Targets: the program takes at most 1.5 times the yardstick, and peaks under 40 MB of memory;
-# the x86 program under Wine takes at most 1.5 times the Linux program.
+# the x86 program under Wine takes at most 1.5 times the Linux program; --check on the patched
+# file takes under a second.
 # Usage: scripts/benchmark.sh [rounds]   (from the project root; builds into build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +50,7 @@ measure() { # seconds and peak kilobytes of a command, as "S KB"
   cat "$work/time"
 }
 
-program_times=() yardstick_times=() windows_times=() peak_kb=0
+program_times=() yardstick_times=() windows_times=() check_times=() peak_kb=0
 for round in $(seq "$rounds"); do
   rm -rf "$work/p" "$work/s" "$work/w" && mkdir "$work/p" "$work/s" "$work/w"
   cp "$work/base.mdb" "$work/p/ORVAData.mdb"
@@ -61,6 +62,11 @@ for round in $(seq "$rounds"); do
   program_times+=("$seconds")
   (( kb > peak_kb )) && peak_kb=$kb
   sync
+  # The detection rule's question, on the file just patched: exit 0.
+  "$program" --check --data-file "$work/p/ORVAData.mdb" >/dev/null ||
+    { echo "round $round: --check did not find the patched file at the patch" >&2; exit 1; }
+  read -r seconds _ < <(measure "$program" --check --data-file "$work/p/ORVAData.mdb")
+  check_times+=("$seconds")
   read -r seconds _ < <(measure sh -c "cp '$work/s/ORVAData.mdb' '$work/s/copy.mdb' && sync '$work/s/copy.mdb' &&
                                      sqlite3 '$work/s/ORVAData.mdb' < '$work/statements.sql'")
   yardstick_times+=("$seconds")
@@ -74,6 +80,7 @@ median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int(
 program_median=$(median "${program_times[@]}")
 yardstick_median=$(median "${yardstick_times[@]}")
 windows_median=$(median "${windows_times[@]}")
+check_median=$(median "${check_times[@]}")
 ratio=$(awk -v p="$program_median" -v y="$yardstick_median" 'BEGIN { printf "%.2f", p / y }')
 windows_ratio=$(awk -v w="$windows_median" -v p="$program_median" 'BEGIN { printf "%.2f", w / p }')
 size_kb() { echo $(( $(stat -c %s "$1") / 1024 )); }
@@ -85,7 +92,9 @@ echo "yardstick:   ${yardstick_median} s (copy of the file + the patch's stateme
 echo "ratio:       ${ratio} (target at most 1.5)"
 echo "peak memory: ${peak_mb} MB (target under 40)"
 echo "x86 program: ${windows_median} s under Wine, ${windows_ratio} times the Linux program's (target at most 1.5)"
+echo "--check:     ${check_median} s on the patched file (target under 1)"
 echo "sizes:       Linux program $(size_kb "$program") KB, x86 program $(size_kb "$windows_program") KB"
-awk -v r="$ratio" -v m="$peak_mb" -v w="$windows_ratio" 'BEGIN { exit !(r <= 1.5 && m < 40 && w <= 1.5) }' &&
+awk -v r="$ratio" -v m="$peak_mb" -v w="$windows_ratio" -v c="$check_median" \
+    'BEGIN { exit !(r <= 1.5 && m < 40 && w <= 1.5 && c < 1) }' &&
   echo "targets met" ||
   { echo "targets missed"; exit 1; }

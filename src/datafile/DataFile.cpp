@@ -94,8 +94,9 @@ void DataFile::OpenDataFile()
     const auto odbc = odbcDrivers_.find(format);
     const std::string absolute = AbsolutePath(dataPath_);
     try {
-        connection_->engine = odbc != odbcDrivers_.end() ? OpenOdbcEngine(NativeSeparators(absolute), odbc->second)
-                                                         : OpenSqliteEngine(absolute);
+        connection_->engine = odbc != odbcDrivers_.end()
+            ? OpenOdbcEngine(NativeSeparators(absolute), odbc->second, readOnly_)
+            : OpenSqliteEngine(absolute, readOnly_);
     } catch (const EngineError &failure) {
         openFailureKind_ = failure.Kind();
         openFailure_ = failure.Kind() == FailureKind::PathTooLong || failure.Kind() == FailureKind::DiskError
@@ -109,6 +110,7 @@ void DataFile::OpenDataFile()
         }
         return;
     }
+    connection_->readOnly = readOnly_;
     openPath_ = dataPath_;
 }
 
@@ -157,21 +159,27 @@ void DataFile::CloseDataFile()
     openPath_.clear();
 }
 
+// A file opened for reading only is never written, so its transactions hold nothing: the
+// engine is not asked for a write lock that another program's write would wait for.
 void DataFile::BeginTrans()
 {
-    OpenEngine().Begin();
+    Engine &engine = OpenEngine();
+    if (!connection_->readOnly)
+        engine.Begin();
     connection_->inTransaction = true;
 }
 
 void DataFile::CommitTrans()
 {
-    OpenEngine().Commit();
+    Engine &engine = OpenEngine();
+    if (!connection_->readOnly)
+        engine.Commit();
     connection_->inTransaction = false;
 }
 
 void DataFile::Rollback()
 {
-    if (connection_->inTransaction && connection_->engine)
+    if (connection_->inTransaction && connection_->engine && !connection_->readOnly)
         connection_->engine->Rollback();
     connection_->inTransaction = false;
 }

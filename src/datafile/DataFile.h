@@ -79,6 +79,10 @@ public:
     // Reaches files of that format through ODBC with these drivers from the next OpenDataFile
     // on, in place of the engine the format has by default.
     void SetOdbcDrivers(DataFileFormat format, OdbcDrivers drivers);
+    // From the next OpenDataFile on, opens the file for reading only: the engine takes no
+    // write lock and makes no journal, transactions reach no engine, and a recordset's Update
+    // stores nothing but tells whether it would change the file.
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
 private:
     Engine &OpenEngine() const;
@@ -89,4 +93,5 @@ private:
     std::string openFailure_;
     FailureKind openFailureKind_ = FailureKind::Other;
     std::map<DataFileFormat, OdbcDrivers> odbcDrivers_;
+    bool readOnly_ = false;
 };

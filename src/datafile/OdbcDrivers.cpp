@@ -7,6 +7,7 @@ OdbcDrivers OdbcDrivers::MicrosoftAccess()
                        "Microsoft Access ODBC driver",
                        ""};
     access.fileBraced = true;
+    access.readOnlyAttributes = "ReadOnly=1;";
     return access;
 }
 

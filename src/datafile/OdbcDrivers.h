@@ -11,6 +11,8 @@ struct OdbcDrivers {
     std::string fileKeyword;
     std::string title;
     std::string attributes;
+    // Further attributes that open the file for reading only ("Key=value;...").
+    std::string readOnlyAttributes = "";
     // The driver keeps dates as text (SQLite's does): date columns are read as the text they
     // hold, so that a row is found again by it, and dates are written as ISO text.
     bool datesAsText = false;

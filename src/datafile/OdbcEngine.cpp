@@ -64,6 +64,14 @@ public:
     OdbcEngine(const OdbcEngine &) = delete;
     OdbcEngine &operator=(const OdbcEngine &) = delete;
 
+    // Before Connect: the connection is to read only.
+    void ReadOnly()
+    {
+        if (!SQL_SUCCEEDED(SQLSetConnectAttrW(connection_, SQL_ATTR_ACCESS_MODE,
+                                              reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0)))
+            throw OdbcFailure(SQL_HANDLE_DBC, connection_);
+    }
+
     void Connect(const std::string &connectionString)
     {
         connectionString_ = connectionString;
@@ -279,14 +287,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<Engine> OpenOdbcEngine(const std::string &path, const OdbcDrivers &drivers)
+std::unique_ptr<Engine> OpenOdbcEngine(const std::string &path, const OdbcDrivers &drivers, bool readOnly)
 {
     auto engine = std::make_unique<OdbcEngine>(path, drivers);
+    if (readOnly)
+        engine->ReadOnly();
     std::optional<EngineError> missing;
     // The first driver that the driver manager can load is the one that answers.
     for (const std::string &driver : drivers.drivers) {
         try {
-            engine->Connect(drivers.ConnectionString(driver, path));
+            engine->Connect(drivers.ConnectionString(driver, path) + (readOnly ? drivers.readOnlyAttributes : ""));
             return engine;
         } catch (const EngineError &failure) {
             if (failure.Kind() != FailureKind::DriverMissing)

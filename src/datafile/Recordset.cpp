@@ -151,7 +151,9 @@ bool Recordset::Update()
         return false;
     }
     const bool changes = mode_ == EditMode::Adding || EditChangesRow();
-    if (mode_ == EditMode::Adding)
+    if (connection_->readOnly)
+        KeepEditedRow();
+    else if (mode_ == EditMode::Adding)
         InsertNewRow();
     else
         UpdateExistingRow();
@@ -293,7 +295,7 @@ void Recordset::UpdateExistingRow()
             engine.Rollback();
         throw;
     }
-    rows_[position_] = edited_;
+    KeepEditedRow();
 }
 
 void Recordset::InsertNewRow()
@@ -314,8 +316,17 @@ void Recordset::InsertNewRow()
         ? "INSERT INTO " + table + " DEFAULT VALUES"
         : "INSERT INTO " + table + " (" + Join(columns, ", ") + ") VALUES (" + Join(marks, ", ") + ")";
     engine.Execute(sql, values);
-    rows_.push_back(edited_);
-    position_ = static_cast<int>(rows_.size()) - 1;
+    KeepEditedRow();
+}
+
+void Recordset::KeepEditedRow()
+{
+    if (mode_ == EditMode::Adding) {
+        rows_.push_back(edited_);
+        position_ = static_cast<int>(rows_.size()) - 1;
+    } else {
+        rows_[position_] = edited_;
+    }
 }
 
 Parameter Recordset::ParameterFor(int column, const Value &value) const

@@ -14,6 +14,7 @@
 struct Connection {
     std::unique_ptr<Engine> engine; // none while the data file is closed
     bool inTransaction = false;
+    bool readOnly = false; // opened for reading only: Update stores nothing
 };
 
 // The rows of one SELECT over one table, positioned on the first row. Fields are read and
@@ -43,7 +44,9 @@ public:
     void AddNew();
     // Stores the current row's assignments or the added row. True when the data file changed:
     // a row was added, or a stored value differs from the one read (a row written with the
-    // values it already holds is stored all the same, but is no change).
+    // values it already holds is stored all the same, but is no change). On a file opened for
+    // reading only, nothing is stored: the recordset keeps the row, and the answer is whether
+    // storing it would change the file.
     bool Update();
     void Close();
     int State() const;
@@ -60,6 +63,8 @@ private:
     bool EditChangesRow() const;
     void UpdateExistingRow();
     void InsertNewRow();
+    // The edited or added row becomes the recordset's current one.
+    void KeepEditedRow();
     // The value bound as the column's own type.
     Parameter ParameterFor(int column, const Value &value) const;
     Engine &OpenEngine() const;

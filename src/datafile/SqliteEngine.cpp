@@ -385,10 +385,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<Engine> OpenSqliteEngine(const std::string &path)
+std::unique_ptr<Engine> OpenSqliteEngine(const std::string &path, bool readOnly)
 {
     // Without SQLITE_OPEN_CREATE: a missing file is an error, never a new empty database.
-    auto engine = std::make_unique<SqliteEngine>(OpenConnection(path, SQLITE_OPEN_READWRITE), path);
+    auto engine = std::make_unique<SqliteEngine>(
+        OpenConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE), path);
     engine->Configure();
     engine->Probe();
     return engine;

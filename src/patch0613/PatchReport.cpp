@@ -77,3 +77,26 @@ int PatchReport::RowsChanged() const
         rows += Count(stamp.changed);
     return rows + SumOverKept(steps, [](const StepOutcome &step) { return step.RowsChanged(); });
 }
+
+std::vector<std::string> PatchReport::ChangedPlaces() const
+{
+    std::vector<std::string> places;
+    if (probabilitiesChanged.value_or(false))
+        places.push_back("probabilities");
+    for (const StepOutcome &step : steps) {
+        if (step.RowsChanged() > 0)
+            places.push_back("step " + std::to_string(step.step->number) + " " + PanelOf(*step.step));
+    }
+    for (const StampOutcome &stamp : stamps) {
+        if (stamp.changed)
+            places.push_back(std::string("stamp ") + stamp.stamp->panelCode);
+    }
+    return places;
+}
+
+std::string PanelOf(const Patch0613::EditStep &step)
+{
+    std::string panel = step.taxaTable;
+    panel.resize(panel.size() - 4);
+    return panel;
+}

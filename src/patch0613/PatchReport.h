@@ -4,6 +4,7 @@
 #include "foundation/RunError.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Patch0613 {
@@ -46,4 +47,10 @@ struct PatchReport {
     // Rows added, or whose stored values differ, by the probability edit, the stamps and the
     // kept steps.
     int RowsChanged() const;
+    // Where those rows are: "probabilities", then "step N PANEL" for each kept step, then
+    // "stamp PANEL", in the script's order within each.
+    std::vector<std::string> ChangedPlaces() const;
 };
+
+// The panel a step works on, as the log names it: "TLW" for the table TLWBASE.
+std::string PanelOf(const Patch0613::EditStep &step);

@@ -39,9 +39,7 @@ void ConsoleLog::Record(const std::string &word, const std::string &text)
 
 void ConsoleLog::StepRecord(const EditStep &step, const std::string &text)
 {
-    std::string panel = step.taxaTable; // "GKMBASE" -> "GKM"
-    panel.resize(panel.size() - 4);
-    Record("step", std::to_string(step.number) + " " + panel + " " + text);
+    Record("step", std::to_string(step.number) + " " + PanelOf(step) + " " + text);
 }
 
 void ConsoleLog::ProbabilitiesStored(bool changed)
@@ -163,11 +161,15 @@ void ConsoleLog::Summary(const RunOutcome &outcome, int failed, const std::strin
                           + std::to_string(outcome.RowsChanged()) + ": " + verdict);
 }
 
-void ConsoleLog::Result(const RunResult &result)
+// The log file's failure, also one met at its last record, reaches the console's record.
+int ConsoleLog::Result(const RunResult &given)
 {
-    const std::string record = ResultRecord(result);
+    RunResult result = given;
+    if (file_) {
+        file_->Finish(ResultRecord(WithLogFailure(result, file_->WriteFailure())));
+        result = WithLogFailure(result, file_->WriteFailure());
+    }
     if (out_)
-        WriteLine(out_, record);
-    if (file_)
-        file_->Finish(record);
+        WriteLine(out_, ResultRecord(result));
+    return result.exitStatus;
 }

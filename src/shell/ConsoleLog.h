@@ -29,7 +29,7 @@ public:
     // "summary renamed R, notes written N, not found F, failed X, rows changed C: <verdict>",
     // the counts from what Apply came to.
     void Summary(const RunOutcome &outcome, int failed, const std::string &verdict) override;
-    void Result(const RunResult &result) override;
+    int Result(const RunResult &result) override;
 
     void Record(const std::string &word, const std::string &text);
 

@@ -34,8 +34,14 @@ int ExitStatusFor(ResultOutcome outcome, std::int32_t firstFailure)
         return NotAppliedStatus(firstFailure);
     case ResultOutcome::WouldChange:
         return ExitStatus::WouldChange;
+    case ResultOutcome::Patched:
+        return ExitStatus::Applied;
+    case ResultOutcome::NotPatched:
+        return ExitStatus::NotPatched;
     case ResultOutcome::NoDataFile:
         return ExitStatus::NoDataFile;
+    case ResultOutcome::NoDriver:
+        return ExitStatus::NoDriver;
     case ResultOutcome::Usage:
         return ExitStatus::Usage;
     case ResultOutcome::NoDisplay:

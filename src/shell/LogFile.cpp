@@ -173,10 +173,22 @@ void LogFile::Begin(const std::string &dataFile)
     begun_ = true;
     if (!file_)
         return;
-    WriteLine(file_, HeaderRecord(startTime_, HostName(), UserName(), dataFile));
+    Put(HeaderRecord(startTime_, HostName(), UserName(), dataFile));
     for (const std::string &record : held_)
-        WriteLine(file_, record);
+        Put(record);
     held_.clear();
+}
+
+void LogFile::Put(const std::string &record)
+{
+    errno = 0;
+    const bool written = std::fputs((record + "\n").c_str(), file_) >= 0 && std::fflush(file_) == 0;
+    const int error = errno;
+    std::clearerr(file_);
+    if (written || !writeFailure_.empty())
+        return;
+    writeFailure_ = error != 0 ? std::strerror(error) : "the record could not be written";
+    WriteLine(stderr, "log-file failed " + RecordValue(path_) + " " + RecordValue(writeFailure_));
 }
 
 void LogFile::Write(const std::string &record)
@@ -184,7 +196,7 @@ void LogFile::Write(const std::string &record)
     if (!file_)
         return;
     if (begun_)
-        WriteLine(file_, record);
+        Put(record);
     else
         held_.push_back(record);
 }

@@ -22,6 +22,10 @@ public:
     const std::string &Path() const { return path_; }
     // Why the file is refused; empty when it can be written, or when none was asked for.
     const std::string &Failure() const { return failure_; }
+    // Why a write to the file failed after it was opened (a full disk, a file-size limit, a
+    // share gone); empty while every record reached it. The first failure is also told on
+    // standard error.
+    const std::string &WriteFailure() const { return writeFailure_; }
 
     // The header, naming the data file the run works on (empty: none), and then the records
     // held back until it was known.
@@ -32,9 +36,13 @@ public:
     void Finish(const std::string &record);
 
 private:
+    // One record written and flushed; a failure is kept.
+    void Put(const std::string &record);
+
     std::string path_;
     std::FILE *file_ = nullptr;
     std::string failure_;
+    std::string writeFailure_;
     std::string startTime_;
     bool begun_ = false;
     std::vector<std::string> held_;

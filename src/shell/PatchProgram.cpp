@@ -11,6 +11,7 @@
 #include "shell/DataFileCandidates.h"
 #include "shell/ExitStatus.h"
 #include "shell/MessageBox.h"
+#include "shell/PatchHistory.h"
 #include "shell/PatchView.h"
 #include "shell/ProgramStarter.h"
 #include "shell/RunLog.h"
@@ -58,6 +59,8 @@ bool PatchProgram::OpenDataFile(const std::string &path, std::string &reasons)
     dataFile_->OpenDataFile();
     if (dataFile_->IsOpen())
         return true;
+    if (dataFile_->OpenFailureKind() == FailureKind::DriverMissing && noDriverFor_.empty())
+        noDriverFor_ = path;
     const std::string reason = "\r\n" + NativeSeparators(path) + ": " + dataFile_->OpenFailure();
     if (PathExists(path) && reasons.find(reason) == std::string::npos)
         reasons += reason;
@@ -69,6 +72,7 @@ bool PatchProgram::LocateDataFile()
     bool located = false;
     try {
         dataFile_ = std::make_unique<DataFile>();
+        dataFile_->SetReadOnly(platform_.options.check);
         // The file named on the command line is the only one tried. Otherwise the one beside
         // the program, joined with the platform's own separator (the folder text is not
         // examined), then the setting's.
@@ -101,6 +105,10 @@ bool PatchProgram::LocateDataFile()
             dataPath_ = path;
             log_.DataFileOpened(path);
             view_.SetVersionText(VersionText());
+        } else if (!noDriverFor_.empty()) {
+            dataFile_.reset();
+            path = noDriverFor_;
+            ReportNoDriver();
         } else {
             dataFile_.reset();
             platform_.messageBox.Show(
@@ -131,6 +139,41 @@ void PatchProgram::ReportInUse(const std::string &path)
     view_.SetPathText(path);
 }
 
+namespace {
+
+// The program's bitness, and that of the other build of it.
+constexpr int ProgramBits = sizeof(void *) * 8;
+constexpr int OtherBits = ProgramBits == 64 ? 32 : 64;
+constexpr const char *OtherProgram = ProgramBits == 64 ? "x86" : "x64";
+
+} // namespace
+
+// For the result record: the driver this program needs, and the other program where the
+// other bitness's driver is installed.
+std::string PatchProgram::NoDriverReason() const
+{
+    const std::string missing = "no " + std::to_string(ProgramBits) + "-bit Microsoft Access ODBC driver is installed";
+    if (!platform_.otherBitnessAccessDriver())
+        return missing;
+    return missing + "; the " + std::to_string(OtherBits) + "-bit one is: use the " + OtherProgram + " program";
+}
+
+// The data file is there, and this program cannot reach it: said so, for a technician, with
+// the program that can where its driver is installed.
+void PatchProgram::ReportNoDriver()
+{
+    const std::string needed = std::to_string(ProgramBits) + "-bit";
+    const std::string other = std::to_string(OtherBits) + "-bit";
+    std::string text = "ORVA Patch found the data file " + NativeSeparators(noDriverFor_)
+        + " but cannot open it: this " + needed + " program needs the " + needed
+        + " Microsoft Access ODBC driver, which is not installed on this computer. Nothing was changed.\r\n";
+    text += platform_.otherBitnessAccessDriver()
+        ? "The " + other + " Access driver is installed: use the " + OtherProgram + " program (the " + other + " "
+            + BuildIdentity::FileName + ".exe) instead."
+        : std::string("Ask your administrator to install the Microsoft Access Database Engine (") + needed + ").";
+    platform_.messageBox.Show(text, BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+}
+
 // Traps nothing: the guard, the script and the history report their own failures, and
 // whatever else fails here is the program's unhandled failure.
 void PatchProgram::ApplyClicked()
@@ -144,9 +187,9 @@ void PatchProgram::ApplyClicked()
     view_.SetStatusText("Checking the data file…");
     if (SecureWrites()) {
         // A later patch may have written over this one's rows: running it again would undo that.
-        outcome_.pastPatch = !writeGuard_.LaterPatch().empty();
+        outcome_.pastPatch = !laterPatch_.empty();
         if (outcome_.pastPatch) {
-            log_.PatchSkipped("the update history records " + writeGuard_.LaterPatch() + " after " + identity_.PatchName);
+            log_.PatchSkipped("the update history records " + laterPatch_ + " after " + identity_.PatchName);
         } else {
             view_.SetStatusText("Applying the patch…");
             outcome_.report = ApplyPatch(session, log_);
@@ -179,9 +222,20 @@ bool PatchProgram::SecureWrites()
     // Without a data file the script reports that itself.
     if (!dataFile_)
         return true;
+    // A check writes nothing: it needs no lock, no checks and no copy, only the history.
+    if (platform_.options.check) {
+        try {
+            laterPatch_ = ReadPatchHistory(*dataFile_, identity_.PatchName).laterPatch;
+        } catch (const RunError &error) {
+            errors_.Report(error, "Nothing was written to " + NativeSeparators(dataFile_->DataPath()));
+            return false;
+        }
+        return true;
+    }
     const bool dryRun = platform_.options.dryRun;
     if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, identity_.PatchName}))
         return false;
+    laterPatch_ = writeGuard_.LaterPatch();
     if (!writeGuard_.BackupPath().empty()) {
         outcome_.backupPath = writeGuard_.BackupPath();
         view_.SetBackupPath(outcome_.backupPath);
@@ -229,7 +283,8 @@ void PatchProgram::ShowCompletion()
         view_.SetReasonText(reason_);
     } else {
         view_.SetCheck(PatchView::AppliedBox, 1);
-        reason_ += "\r\n" + VerdictText(outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied);
+        const ResultOutcome done = outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied;
+        reason_ += "\r\n" + VerdictText(platform_.options.check ? Verdict() : done);
         if (!writeGuard_.BackupPath().empty())
             reason_ += "\r\nThe data file as it was before the patch: " + writeGuard_.BackupPath();
         view_.SetReasonText(reason_);
@@ -256,11 +311,13 @@ void PatchProgram::CancelExitClicked()
 ResultOutcome PatchProgram::Verdict() const
 {
     if (dataPath_.empty())
-        return ResultOutcome::NoDataFile;
+        return noDriverFor_.empty() ? ResultOutcome::NoDataFile : ResultOutcome::NoDriver;
     if (!applied_ && !fileInUse_)
         return ResultOutcome::Cancelled;
     if (errors_.ErrorFlag())
         return ResultOutcome::NotApplied;
+    if (platform_.options.check)
+        return outcome_.RowsChanged() > 0 ? ResultOutcome::NotPatched : ResultOutcome::Patched;
     if (platform_.options.dryRun)
         return outcome_.RowsChanged() > 0 ? ResultOutcome::WouldChange : ResultOutcome::NothingToDo;
     return outcome_.AlreadyApplied() ? ResultOutcome::AlreadyApplied : ResultOutcome::Applied;
@@ -268,8 +325,15 @@ ResultOutcome PatchProgram::Verdict() const
 
 RunResult PatchProgram::ResultFor(ResultOutcome outcome) const
 {
-    return {outcome, ExitStatusFor(outcome, errors_.FirstFailure()), outcome_.RowsChanged(), errors_.FailureCount(),
-            outcome_.backupPath, dataPath_};
+    RunResult result{outcome, ExitStatusFor(outcome, errors_.FirstFailure()), outcome_.RowsChanged(),
+                     errors_.FailureCount(), outcome_.backupPath, dataPath_};
+    if (outcome == ResultOutcome::Patched || outcome == ResultOutcome::NotPatched)
+        result.differing = outcome_.ChangedPlaces();
+    if (outcome == ResultOutcome::NoDriver) {
+        result.dataFile = noDriverFor_;
+        result.reason = NoDriverReason();
+    }
+    return result;
 }
 
 std::string PatchProgram::VerdictText(ResultOutcome outcome) const
@@ -286,8 +350,14 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
         return "Dry run: the patch would change the data file; nothing was written.";
     case ResultOutcome::NothingToDo:
         return "Dry run: nothing would change.";
+    case ResultOutcome::Patched:
+        return "Check: the data file is at " + identity_.PatchName + "; nothing was written.";
+    case ResultOutcome::NotPatched:
+        return "Check: the data file is not at " + identity_.PatchName + "; nothing was written.";
     case ResultOutcome::NoDataFile:
         return "No data file could be opened.";
+    case ResultOutcome::NoDriver:
+        return "No driver of this program's bitness opens the data file.";
     case ResultOutcome::Cancelled:
         return "The window was closed before Apply.";
     case ResultOutcome::Restored:
@@ -302,8 +372,6 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
 
 int PatchProgram::EndLog(ResultOutcome outcome)
 {
-    const RunResult result = ResultFor(outcome);
     log_.Summary(outcome_, errors_.FailureCount(), VerdictText(outcome));
-    log_.Result(result);
-    return result.exitStatus;
+    return log_.Result(ResultFor(outcome));
 }

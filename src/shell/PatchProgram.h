@@ -24,7 +24,9 @@ public:
 
     // Start-up. False when no data file could be opened: the program must end at once.
     bool Main();
-    // Apply: the whole patch, the history row and the completion report.
+    // Apply: the whole patch, the history row and the completion report. With --check, the
+    // same on the data file opened for reading only, where nothing is stored: what would
+    // change is where the file differs from what the patch leaves.
     void ApplyClicked();
     // Cancel before a run, Exit after one.
     void CancelExitClicked();
@@ -49,6 +51,8 @@ private:
     bool LocateDataFile();
     bool OpenDataFile(const std::string &path, std::string &reasons);
     void ReportInUse(const std::string &path);
+    void ReportNoDriver();
+    std::string NoDriverReason() const;
     bool SecureWrites();
     void WriteHistory(EditSession &session);
     void ShowCompletion();
@@ -64,6 +68,8 @@ private:
     std::string reason_;  // the text under the progress box
     bool applied_ = false; // the Cancel button has become Exit
     bool fileInUse_ = false; // another program held the data file at start
+    std::string noDriverFor_; // a data file there that no driver of the program's bitness opens
+    std::string laterPatch_; // a later patch the history records after this one
     RunOutcome outcome_;
     std::unique_ptr<DataFile> dataFile_;
     WriteGuard writeGuard_;

@@ -23,6 +23,9 @@ struct Platform {
     std::string programFolder;             // the folder of the running program, native separators
     ProgramOptions options = {};           // the command line's
     std::function<DateTime()> today = Today;
+    // Whether the Microsoft Access ODBC driver of the other bitness (32-bit for a 64-bit
+    // program, and the reverse) is installed; only Windows has one.
+    std::function<bool()> otherBitnessAccessDriver = [] { return false; };
 };
 
 // The same platform, with its message boxes shown through another.
@@ -30,5 +33,5 @@ inline Platform WithMessageBox(const Platform &platform, MessageBox &messageBox)
 {
     return Platform{messageBox,           platform.programStarter, platform.settings,
                     platform.lockFile,    platform.scratchFolder,  platform.programFolder,
-                    platform.options,     platform.today};
+                    platform.options,     platform.today,          platform.otherBitnessAccessDriver};
 }

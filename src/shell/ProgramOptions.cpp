@@ -13,6 +13,8 @@ std::string LongForm(const std::string &argument)
         return "--unattended";
     if (argument == "/log")
         return "--log";
+    if (argument == "/check")
+        return "--check";
     if (argument == "/?")
         return "--help";
     return argument;
@@ -56,6 +58,8 @@ ProgramOptions ParseArguments(const std::vector<std::string> &arguments, bool wi
             options.dryRun = true;
         else if (argument == "--restore")
             options.restore = true;
+        else if (argument == "--check")
+            options.check = true;
         else if (argument == "--verbose")
             options.verbose = true;
         else if (argument == "--no-backup")
@@ -80,14 +84,17 @@ std::string UsageText()
     std::string usage =
         "usage: " + name + " [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose] [--log FILE]\n"
         "       " + name + " --restore [--dry-run] [--data-file PATH] [--log FILE]\n"
+        "       " + name + " --check [--data-file PATH] [--log FILE]\n"
         "       " + name + " --help | --version\n"
-        "Without --unattended, --dry-run or --restore the patch window opens; Apply patches the data file.\n"
+        "Without --unattended, --dry-run, --restore or --check the patch window opens; Apply patches the data file.\n"
         "  --unattended      apply the patch without a window; a log on standard output,\n"
         "                    message boxes on standard error\n"
         "  --dry-run         show what the patch (or --restore) would change, without a\n"
         "                    window; the data file is only read\n"
         "  --restore         put the backup <name>-before-0613<ext> back in the data file's\n"
         "                    place, keeping the patched file as <name>-after-0613<ext>\n"
+        "  --check           say whether the data file is at Patch 0613, reading it only: no\n"
+        "                    lock, no copy, nothing written; works while the compendium is open\n"
         "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
         "                    at the DataPath setting\n"
         "  --no-backup       make no copy of the data file before the first write (by\n"
@@ -99,18 +106,20 @@ std::string UsageText()
         "  --help            show this text\n"
         "  --version         show the program's name and version\n";
     if (BuiltForWindows)
-        usage += "  /quiet, /q, /S, /silent mean --unattended; /log FILE means --log FILE; /? means --help\n";
+        usage += "  /quiet, /q, /S, /silent mean --unattended; /log FILE means --log FILE;\n"
+                 "  /check means --check; /? means --help\n";
     return usage
         + "Exit status:\n"
           "  0   patch applied or already applied, restored, or the window closed before Apply;\n"
           "      dry run: nothing would change\n"
           "  1   not applied (a step or check failed, or a restore was refused)\n"
-          "  2   no data file (or no driver for it); restore: no backup to put back\n"
-          "  3   dry run: the data file would change\n"
+          "  2   no data file; restore: no backup to put back\n"
+          "  3   dry run: the data file would change; check: the data file is not at Patch 0613\n"
           "  64  arguments not understood\n"
-          "  69  no display for the window\n"
+          "  69  no display for the window; no Access driver of the program's bitness\n"
           "  70  a failure nothing handles\n"
           "  73  the log file is refused or cannot be opened; nothing was read or written\n"
+          "  74  the log file failed during the run: it may lack records, the result among them\n"
           "  75  the data file is in use, or another patch runs on it: try again later\n"
           "  77  no permission to write the data file or its folder\n";
 }

@@ -211,13 +211,12 @@ int RunRestore(Platform &given, LogFile &logFile)
     if (!RunUntrapped(platform.messageBox, BuildIdentity::ProgramTitle, [&] { located = program.Main(); })) {
         result = program.ResultFor(ResultOutcome::InternalFault);
     } else if (!located) {
-        result = program.ResultFor(ResultOutcome::NoDataFile);
+        result = program.ResultFor(program.Verdict());
     } else {
         BackupRestore restore(platform, log, *program.OpenFile());
         ResultOutcome outcome = ResultOutcome::InternalFault;
         RunUntrapped(platform.messageBox, BuildIdentity::ProgramTitle, [&] { outcome = restore.Run(); });
         result = restore.Result(outcome);
     }
-    log.Result(result);
-    return result.exitStatus;
+    return log.Result(result);
 }

@@ -17,8 +17,14 @@ std::string OutcomeWord(ResultOutcome outcome)
         return "restored";
     case ResultOutcome::AlreadyRestored:
         return "already-restored";
+    case ResultOutcome::Patched:
+        return "patched";
+    case ResultOutcome::NotPatched:
+        return "not-patched";
     case ResultOutcome::NoDataFile:
         return "no-data-file";
+    case ResultOutcome::NoDriver:
+        return "no-driver";
     case ResultOutcome::Usage:
         return "usage";
     case ResultOutcome::Cancelled:

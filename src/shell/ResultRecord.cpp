@@ -1,6 +1,33 @@
 #include "shell/ResultRecord.h"
 
+#include "foundation/Text.h"
+#include "shell/ExitStatus.h"
 #include "shell/RecordValue.h"
+
+#include <algorithm>
+
+namespace {
+
+// The fields after the data file, each where it applies.
+std::string FurtherFields(const RunResult &result)
+{
+    std::string fields;
+    if (const auto &differing = result.differing) {
+        fields += " " + RecordField("differing", std::to_string(differing->size()));
+        if (!differing->empty()) {
+            const std::vector<std::string> first(differing->begin(),
+                                                 differing->begin() + std::min(differing->size(), DifferingNamed));
+            fields += " " + RecordField("first", Join(first, "; "));
+        }
+    }
+    if (!result.reason.empty())
+        fields += " " + RecordField("reason", result.reason);
+    if (!result.logFailed.empty())
+        fields += " " + RecordField("log-failed", result.logFailed);
+    return fields;
+}
+
+} // namespace
 
 std::string ResultRecord(const RunResult &result)
 {
@@ -8,5 +35,14 @@ std::string ResultRecord(const RunResult &result)
     return "result " + RecordField("outcome", OutcomeWord(result.outcome)) + " "
         + RecordField("exit", std::to_string(result.exitStatus)) + " " + RecordField("rows", std::to_string(result.rows))
         + " " + RecordField("failed", std::to_string(result.failed)) + " " + RecordField("backup", orNone(result.backup))
-        + " " + RecordField("data-file", orNone(result.dataFile));
+        + " " + RecordField("data-file", orNone(result.dataFile)) + FurtherFields(result);
+}
+
+RunResult WithLogFailure(RunResult result, const std::string &why)
+{
+    if (!why.empty()) {
+        result.logFailed = why;
+        result.exitStatus = ExitStatus::LogFailed;
+    }
+    return result;
 }

@@ -23,7 +23,8 @@ public:
     virtual void HistorySkipped() = 0;
     virtual void HistoryWritten(const HistoryResult &result) = 0;
     // The run's end: the counts of what Apply came to with the verdict in words, then the
-    // result record, which is the log's last.
+    // result record, which is the log's last. Result returns the run's exit status: the
+    // result's own, or ExitStatus::LogFailed when the log file failed (the record says why).
     virtual void Summary(const RunOutcome &outcome, int failed, const std::string &verdict) = 0;
-    virtual void Result(const RunResult &result) = 0;
+    virtual int Result(const RunResult &result) = 0;
 };

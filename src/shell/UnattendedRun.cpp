@@ -18,7 +18,7 @@ int RunUnattended(Platform &platform, LogFile &logFile)
     if (!RunUntrapped(messageBox, BuildIdentity::ProgramTitle, [&] { located = program.Main(); }))
         return program.EndLog(ResultOutcome::InternalFault);
     if (!located)
-        return program.EndLog(ResultOutcome::NoDataFile);
+        return program.EndLog(program.Verdict());
     if (!RunUntrapped(messageBox, BuildIdentity::ProgramTitle, [&] { program.ApplyClicked(); }))
         return program.EndLog(ResultOutcome::InternalFault);
     // Exit is not pressed: its only effect would be the start question, which nobody here

@@ -16,7 +16,7 @@ std::optional<int> WindowSession::Start()
     if (!Guarded([&] { located = program_.Main(); }))
         return program_.EndLog(ResultOutcome::InternalFault);
     if (!located)
-        return program_.EndLog(ResultOutcome::NoDataFile);
+        return program_.EndLog(program_.Verdict());
     return std::nullopt;
 }
 

@@ -29,4 +29,22 @@ RegistryString readUserString(const std::wstring &keyPath, const std::wstring &v
     return result;
 }
 
+bool machineKeyExists(const std::wstring &keyPath, RegistryView view)
+{
+    const REGSAM viewFlag = view == RegistryView::Bits64 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ | viewFlag, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool onSixtyFourBitWindows()
+{
+    if (sizeof(void *) == 8)
+        return true;
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 } // namespace win32

@@ -354,6 +354,39 @@ TEST_CASE("assignments reach the file only at Update, which tells whether the ro
     CHECK(!panel->Update());
 }
 
+TEST_CASE("a file opened for reading only: Update tells what it would change and stores nothing")
+{
+    DataFixture fixture;
+    const std::string path = fixture.Create(SmallFile);
+    // The compendium holds the write lock meanwhile; readers go on.
+    const OtherProgram compendium(path, OtherProgram::Lock::Writing);
+    const std::string before = ContentOf(path);
+    const std::vector<std::string> listing = Listing(fixture.Folder());
+    DataFile file;
+    file.SetReadOnly(true);
+    file.SetDataPath(path);
+    file.OpenDataFile();
+    REQUIRE(file.IsOpen());
+    {
+        Transaction transaction(file);
+        auto taxon = file.OpenQuery("Select * from TLWBASE where ID = 1");
+        taxon->SetField("Taxa", "B. capillosus");
+        CHECK(!taxon->Update());
+        taxon->SetField("Taxa", "Pseud. capillosus");
+        CHECK(taxon->Update());
+        // The recordset keeps the row it would have stored.
+        CHECK(taxon->Field("TAXA") == Value("Pseud. capillosus"));
+        auto history = file.OpenQuery("Select * from updates");
+        history->AddNew();
+        history->SetField("Reason", "Patch 0613");
+        CHECK(history->Update());
+        transaction.Commit();
+    }
+    file.CloseDataFile();
+    CHECK(ContentOf(path) == before);
+    CHECK(Listing(fixture.Folder()) == listing); // no journal
+}
+
 TEST_CASE("Update refuses a row that changed, went or has a twin")
 {
     DataFixture fixture;

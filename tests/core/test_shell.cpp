@@ -330,6 +330,25 @@ TEST_CASE("the result record")
          "result outcome=cancelled exit=0 rows=0 failed=0 backup=none data-file=/x/a.mdb"},
         {{ResultOutcome::InternalFault, 70, 3, 1, "", "/x/a.mdb"},
          "result outcome=internal-fault exit=70 rows=3 failed=1 backup=none data-file=/x/a.mdb"},
+        // A check names how many places differ and the first three.
+        {{ResultOutcome::NotPatched, 3, 5, 0, "", "/x/a.mdb", std::vector<std::string>{"probabilities", "step 1 TLW",
+                                                                                        "step 3 TLW", "stamp QD"}},
+         "result outcome=not-patched exit=3 rows=5 failed=0 backup=none data-file=/x/a.mdb differing=4 "
+         "first=\"probabilities; step 1 TLW; step 3 TLW\""},
+        {{ResultOutcome::NotPatched, 3, 1, 0, "", "/x/a.mdb", std::vector<std::string>{"history"}},
+         "result outcome=not-patched exit=3 rows=1 failed=0 backup=none data-file=/x/a.mdb differing=1 first=history"},
+        {{ResultOutcome::Patched, 0, 0, 0, "", "/x/a.mdb", std::vector<std::string>{}},
+         "result outcome=patched exit=0 rows=0 failed=0 backup=none data-file=/x/a.mdb differing=0"},
+        {{ResultOutcome::NoDriver, 69, 0, 0, "", "/x/a.mdb", std::nullopt,
+          "no 64-bit Microsoft Access ODBC driver is installed; the 32-bit one is: use the x86 program"},
+         "result outcome=no-driver exit=69 rows=0 failed=0 backup=none data-file=/x/a.mdb reason=\"no 64-bit Microsoft "
+         "Access ODBC driver is installed; the 32-bit one is: use the x86 program\""},
+        // A log file that failed after it was opened, whatever the outcome.
+        {WithLogFailure({ResultOutcome::WouldChange, 3, 99, 0, "", "/x/a.mdb"}, "No space left on device"),
+         "result outcome=would-change exit=74 rows=99 failed=0 backup=none data-file=/x/a.mdb "
+         "log-failed=\"No space left on device\""},
+        {WithLogFailure({ResultOutcome::Applied, 0, 99, 0, "", "/x/a.mdb"}, ""),
+         "result outcome=applied exit=0 rows=99 failed=0 backup=none data-file=/x/a.mdb"},
     };
     for (const Case &expected : cases)
         CHECK(ResultRecord(expected.result) == expected.record);

@@ -44,6 +44,8 @@ private slots:
     void LocatesTheDataFile();
     void OpenFailureReasonIsShown_data();
     void OpenFailureReasonIsShown();
+    void NoDriverIsSaidPlainly_data();
+    void NoDriverIsSaidPlainly();
     void FailureAfterTheWindowIsShown();
     void CancelClosesWithoutQuestion();
     void FileInUseIsSaidPlainly();
@@ -148,9 +150,6 @@ void TestStartup::OpenFailureReasonIsShown_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("not a database") << QByteArray("Not a database at all.\n") << "not a data file of a known format";
-    QTest::newRow("Access file, no driver")
-        << QByteArray("\0\1\0\0Standard Jet DB\0", 20).append(2048, '\0')
-        << "Access data file (Jet/ACE) recognised, but no Microsoft Access ODBC driver is installed";
 }
 
 void TestStartup::OpenFailureReasonIsShown()
@@ -159,17 +158,53 @@ void TestStartup::OpenFailureReasonIsShown()
     QFETCH(QString, reason);
     DesktopHarness harness;
     QFile beside(harness.DataFileBesideProgram());
-    QVERIFY(beside.open(QIODevice::WriteOnly));
-    beside.write(content);
-    beside.close();
+    WriteContent(beside.fileName().toStdString(), content.toStdString());
 
     QVERIFY(!harness.Start());
+    QCOMPARE(harness.EndedWith(), std::optional<int>(2));
     // A windowed program has no console: the reason stands in the box, under its own text.
     QCOMPARE(harness.messageBox.shown.size(), 1);
     QCOMPARE(harness.messageBox.shown.first().text, NotFoundMessage.arg(harness.ProgramFolder()) + QStringLiteral("\r\n")
                                                         + harness.DataFileBesideProgram() + QStringLiteral(": ") + reason);
     QVERIFY(!harness.ApplyButton()->isEnabled());
     QCOMPARE(beside.size(), qint64(content.size()));
+}
+
+// An Access file where this program's bitness has no Access driver: not a missing file, but a
+// driver to install, or the other program to use where the other bitness has one.
+void TestStartup::NoDriverIsSaidPlainly_data()
+{
+    QTest::addColumn<bool>("otherDriver");
+    QTest::addColumn<QString>("advice"); // the box's last line
+
+    QTest::newRow("no Access driver at all") << false
+        << "Ask your administrator to install the Microsoft Access Database Engine (64-bit).";
+    QTest::newRow("the 32-bit Access driver only") << true
+        << "The 32-bit Access driver is installed: use the x86 program (the 32-bit ORVAPatch-0613.exe) instead.";
+}
+
+void TestStartup::NoDriverIsSaidPlainly()
+{
+    QFETCH(bool, otherDriver);
+    QFETCH(QString, advice);
+    DesktopHarness harness;
+    harness.otherBitnessAccessDriver = otherDriver;
+    const std::string access = std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2048, '\0');
+    const std::string beside = harness.DataFileBesideProgram().toStdString();
+    WriteContent(beside, access);
+
+    QVERIFY(!harness.Start());
+    QCOMPARE(harness.EndedWith(), std::optional<int>(69));
+    QCOMPARE(harness.messageBox.shown.size(), 1);
+    QCOMPARE(harness.messageBox.shown.first().text,
+             QStringLiteral("ORVA Patch found the data file %1 but cannot open it: this 64-bit program needs the 64-bit "
+                            "Microsoft Access ODBC driver, which is not installed on this computer. Nothing was "
+                            "changed.\r\n")
+                     .arg(harness.DataFileBesideProgram())
+                 + advice);
+    QCOMPARE(harness.PathBar(), QStringLiteral("Database path: ") + harness.DataFileBesideProgram());
+    QVERIFY(!harness.ApplyButton()->isEnabled());
+    QCOMPARE(ContentOf(beside), access);
 }
 
 void TestStartup::FailureAfterTheWindowIsShown()

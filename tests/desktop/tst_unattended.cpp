@@ -15,10 +15,12 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +53,10 @@ private slots:
     void EveryRecordReadsBackByTheGrammar();
     void Restore_data();
     void Restore();
+    void Check_data();
+    void Check();
+    void LogFileThatFailsLater_data();
+    void LogFileThatFailsLater();
 };
 
 void TestUnattended::Options_data()
@@ -615,4 +621,139 @@ void TestUnattended::Restore()
 }
 
 QTEST_GUILESS_MAIN(TestUnattended)
+void TestUnattended::Check_data()
+{
+    // The data file as a PC may hold it: "fresh", "patched" (after a whole run), "partly"
+    // (a run whose GKM renames were refused: the other steps written, no history row),
+    // "undone" (patched, then step 1's rename put back by hand), "no-history" (patched, its
+    // history row removed), "later" (patched, then a later patch in the history), "access"
+    // (an Access file, for which Linux has no driver) or "none".
+    QTest::addColumn<QString>("file");
+    // What holds it meanwhile: "" nothing, "reading" or "writing" another program's
+    // connection (the compendium open), "patch" another patch's lock beside it.
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("result"); // the result record, PATH standing for the data file
+
+    const QString patched = QStringLiteral("result outcome=patched exit=0 rows=0 failed=0 backup=none data-file=PATH differing=0");
+    const QString fresh = QStringLiteral("result outcome=not-patched exit=3 rows=99 failed=0 backup=none data-file=PATH "
+                                         "differing=%1 first=\"probabilities; step 1 TLW; step 2 TLW\"");
+    QTest::newRow("fresh") << "fresh" << "" << 3 << fresh.arg(67);
+    QTest::newRow("patched") << "patched" << "" << 0 << patched;
+    QTest::newRow("partly patched") << "partly" << "" << 3
+        << "result outcome=not-patched exit=3 rows=12 failed=0 backup=none data-file=PATH "
+           "differing=7 first=\"step 8 GKM; step 9 GKM; step 10 GKM\"";
+    QTest::newRow("a rename undone by hand") << "undone" << "" << 3
+        << "result outcome=not-patched exit=3 rows=2 failed=0 backup=none data-file=PATH differing=1 first=\"step 1 TLW\"";
+    QTest::newRow("no history row") << "no-history" << "" << 3
+        << "result outcome=not-patched exit=3 rows=1 failed=0 backup=none data-file=PATH differing=1 first=history";
+    QTest::newRow("a later patch in the history") << "later" << "" << 0 << patched;
+    QTest::newRow("patched, the compendium reading it") << "patched" << "reading" << 0 << patched;
+    QTest::newRow("fresh, the compendium writing to it") << "fresh" << "writing" << 3 << fresh.arg(67);
+    QTest::newRow("patched, another patch at work on it") << "patched" << "patch" << 0 << patched;
+    QTest::newRow("no data file") << "none" << "" << 2
+        << "result outcome=no-data-file exit=2 rows=0 failed=0 backup=none data-file=none";
+    QTest::newRow("no driver") << "access" << "" << 69
+        << "result outcome=no-driver exit=69 rows=0 failed=0 backup=none data-file=PATH "
+           "reason=\"no 64-bit Microsoft Access ODBC driver is installed\"";
+}
+
+void TestUnattended::Check()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, holder);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, result);
+    Installation installation;
+    DataFixture data;
+    const std::string path = data.Folder() + "/ORVAData.mdb";
+    const QString nativePath = QString::fromStdString(path);
+    if (file == QLatin1String("access")) {
+        WriteContent(path, std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(2048, '\0'));
+    } else if (file != QLatin1String("none")) {
+        DataFixture::Execute(path, DataFixture::DemoSql());
+        if (file == QLatin1String("partly"))
+            DataFixture::Execute(path, "CREATE TRIGGER refuse BEFORE UPDATE ON GKMBASE BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        if (file != QLatin1String("fresh")) {
+            const int status = installation.Run({"--unattended", "--no-backup", "--data-file", nativePath}).exitStatus;
+            QCOMPARE(status, file == QLatin1String("partly") ? 1 : 0);
+        }
+        if (file == QLatin1String("undone"))
+            DataFixture::Execute(path, "UPDATE TLWBASE SET TAXA = 'B. capillosus' WHERE TAXA = 'Pseud. capillosus';");
+        if (file == QLatin1String("no-history"))
+            DataFixture::Execute(path, "DELETE FROM updates WHERE Reason = 'Patch 0613';");
+        if (file == QLatin1String("later"))
+            DataFixture::Execute(path, "INSERT INTO updates (Date, Minor, Build, Reason) VALUES ('2014-07-14', 0, 802, 'Patch 0714');"
+                                       "UPDATE TLWBASE SET TAXA = 'B. capillosus' WHERE TAXA = 'Pseud. capillosus';");
+    }
+    std::unique_ptr<OtherProgram> compendium;
+    if (holder == QLatin1String("reading") || holder == QLatin1String("writing"))
+        compendium = std::make_unique<OtherProgram>(path, holder == QLatin1String("reading") ? OtherProgram::Lock::Reading
+                                                                                              : OtherProgram::Lock::Writing);
+    const int patchLock = holder == QLatin1String("patch")
+        ? ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)
+        : -1;
+    if (patchLock >= 0)
+        QCOMPARE(::flock(patchLock, LOCK_EX | LOCK_NB), 0);
+    const std::string before = ContentOf(path);
+    const std::vector<std::string> listing = Listing(data.Folder());
+
+    const Installation::Result run = installation.Run({"--check", "--data-file", nativePath});
+    if (patchLock >= 0)
+        ::close(patchLock);
+    QCOMPARE(run.exitStatus, exitStatus);
+    QVERIFY(!run.out.isEmpty());
+    QCOMPARE(run.out.last(), QString(result).replace(QStringLiteral("PATH"), nativePath));
+    // Read only: the same bytes, and nothing made beside the file (no journal, lock or copy).
+    QCOMPARE(ContentOf(path), before);
+    QCOMPARE(Listing(data.Folder()), listing);
+    if (exitStatus == 69)
+        QVERIFY2(run.err.contains(QStringLiteral("this 64-bit program needs the 64-bit Microsoft Access ODBC driver")),
+                 qPrintable(run.err));
+    else if (exitStatus != 2)
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+}
+
+void TestUnattended::LogFileThatFailsLater_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("result"); // how the result record on standard output begins
+    QTest::addColumn<bool>("patched");   // the data file is patched all the same
+
+    QTest::newRow("a patch") << QStringList{"--unattended"} << "result outcome=applied exit=74 rows=99 " << true;
+    QTest::newRow("a check") << QStringList{"--check"} << "result outcome=not-patched exit=74 rows=99 " << false;
+}
+
+// A log file that opened but cannot be written to its end, as on a full disk: here the file
+// has reached the size the system lets the program write (RLIMIT_FSIZE, which fails the write
+// with EFBIG). The run goes on; the console's result names the failure, and the exit status
+// says the log may lack the result.
+void TestUnattended::LogFileThatFailsLater()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, result);
+    QFETCH(bool, patched);
+    Installation installation;
+    DataFixture data;
+    const std::string path = data.CreateDemo();
+    const std::string log = data.Folder() + "/rollout.log";
+    // Room for the header record and a few more under the limit, which the data file and its
+    // copy stay well below.
+    constexpr int limit = 4 << 20;
+    WriteContent(log, std::string(limit - 400, '#') + "\n");
+    const QStringList limited = {"prlimit", QStringLiteral("--fsize=%1").arg(limit), "--"};
+
+    const Installation::Result run = installation.Run(
+        arguments + QStringList{"--data-file", QString::fromStdString(path), "--log", QString::fromStdString(log)}, limited);
+    QCOMPARE(run.exitStatus, 74);
+    QVERIFY2(run.out.last().startsWith(result), qPrintable(run.out.last()));
+    QVERIFY2(run.out.last().endsWith(QStringLiteral(" log-failed=\"File too large\"")), qPrintable(run.out.last()));
+    QCOMPARE(run.err, QStringLiteral("log-file failed %1 \"File too large\"\n").arg(QString::fromStdString(log)));
+    QCOMPARE(DataFixture::PatchHistoryRows(path), patched ? 1 : 0);
+    // What fitted stayed: the header record, cut where the limit is.
+    const std::string written = ContentOf(log);
+    QCOMPARE(written.size(), std::size_t(limit));
+    QVERIFY(written.find("\nstart time=") != std::string::npos);
+}
+
 #include "tst_unattended.moc"

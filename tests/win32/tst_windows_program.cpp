@@ -61,13 +61,21 @@ enum class Run {
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
     ThroughHardLink,   // a second run through a hard link while the first works: exit 75, nothing written
+    CheckNotPatched,   // /check: exit 3, nothing written, nothing made beside the file
+    CheckPatched,      // /check: exit 0, the same
+    CheckWhileRead,    // /check while another program reads the file: exit 0, the same
+    NoDriver,          // only the other bitness's Access driver: exit 69, with and without its
+                       // registry key, which decides whether the other program is named
+    LogRefused,        // /log on a share that cannot be reached, or naming a folder: exit 73,
+                       // nothing read or written
 };
 
 const char *NameOf(Run run)
 {
     static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
                                         "locked", "held at start", "read-only", "dry run (read-only)",
-                                        "killed", "window", "through a hard link"};
+                                        "killed", "window", "through a hard link", "check (not patched)",
+                                        "check (patched)", "check (while read)", "no driver", "log refused"};
     return names[static_cast<int>(run)];
 }
 
@@ -161,6 +169,15 @@ const Case Cases[] = {
      Naming::VerbatimDrive, {Run::Patch}},
     {"one patch at a time, whatever name reaches the file", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
      {Run::ThroughHardLink, Run::Patch}},
+    {"checks of a SQLite file: fresh, patched, patched while the compendium reads it", Bitness::X86, Route::Sqlite,
+     Naming::WindowsPath, {Run::CheckNotPatched, Run::Patch, Run::CheckPatched, Run::CheckWhileRead}},
+    {"checks of an Access file: fresh, patched", Bitness::X86, Route::Access, Naming::WindowsPath,
+     {Run::CheckNotPatched, Run::Patch, Run::CheckPatched}},
+    {"the 64-bit program where only the 32-bit Access driver is installed", Bitness::X64, Route::Access,
+     Naming::WindowsPath, {Run::NoDriver}},
+    {"the 32-bit program where only the 64-bit Access driver is installed", Bitness::X86, Route::Access,
+     Naming::WindowsPath, {Run::NoDriver}},
+    {"a log file that cannot be opened", Bitness::X86, Route::Sqlite, Naming::WindowsPath, {Run::LogRefused}},
 };
 
 // The share that Wine serves from its dosdevices/unc folder.
@@ -530,6 +547,37 @@ public:
         case Run::ThroughHardLink:
             SecondRunThroughHardLink();
             break;
+        case Run::CheckNotPatched:
+        case Run::CheckPatched:
+        case Run::CheckWhileRead: {
+            std::unique_ptr<OtherProgram> compendium;
+            if (run == Run::CheckWhileRead)
+                compendium = std::make_unique<OtherProgram>(rowsPath_, OtherProgram::Lock::Reading);
+            const Outcome check = Patch({"/check"});
+            const bool patched = run != Run::CheckNotPatched;
+            CHECK_MESSAGE(check.status == (patched ? 0 : 3), check.out, check.err);
+            CHECK(check.out.find(patched ? "result outcome=patched exit=0 " : "result outcome=not-patched exit=3 ")
+                  != std::string::npos);
+            CHECK(check.err.empty());
+            CHECK(ContentOf(dataPath_) == before);
+            CHECK(DataFixture::Dump(rowsPath_) == rowsBefore);
+            CHECK(ListingOf(dataFolder_) == listingBefore);
+            break;
+        }
+        case Run::NoDriver:
+            WithoutDriver();
+            break;
+        case Run::LogRefused:
+            for (const std::string &log : {std::string("\\\\nosuchserver\\share\\x.log"), WindowsPath(dataFolder_)}) {
+                INFO("log: ", log);
+                const Outcome refused = Patch({"/S", "/log", log});
+                CHECK_MESSAGE(refused.status == 73, refused.out, refused.err);
+                CHECK(refused.out.empty());
+                CHECK(refused.err.find("log-file refused ") != std::string::npos);
+                CHECK(DataFixture::Dump(rowsPath_) == rowsBefore);
+                CHECK(ListingOf(dataFolder_) == listingBefore);
+            }
+            break;
         }
     }
 
@@ -577,10 +625,12 @@ private:
 
     static std::string ShareServerFolder() { return WineState() + "/prefix/dosdevices/unc/" + ShareServer; }
 
-    std::vector<std::string> Environment() const
+    // With drivers, another driver list in place of the one of the program's bitness.
+    std::vector<std::string> Environment(const std::string &drivers = {}) const
     {
         return {"WINEPREFIX=" + WineState() + "/prefix", "WINEDEBUG=-all", "LC_ALL=C.UTF-8",
-                std::string("ODBCSYSINI=") + (case_.program == Bitness::X86 ? ORVA_ODBC_X86 : ORVA_ODBC_X64),
+                !drivers.empty() ? drivers
+                                 : std::string("ODBCSYSINI=") + (case_.program == Bitness::X86 ? ORVA_ODBC_X86 : ORVA_ODBC_X64),
                 "ODBCINSTINI=odbcinst.ini", "DISPLAY=" + Display(), "ORVA_PROBE_REPORT=" + probeReport()};
     }
 
@@ -639,6 +689,41 @@ private:
         CHECK(ContentOf(dataPath_) == before);
         CHECK(!fs::exists(link + ".lock"));
         fs::remove(link);
+    }
+
+    // The driver list of the other bitness only: the driver manager cannot load its driver. The
+    // other bitness's driver is named in the registry's view of that bitness, or not at all
+    // (Wine copies the drivers a program's driver manager lists into the registry view of that
+    // program's bitness as it starts one, so the view is cleared first).
+    void WithoutDriver()
+    {
+        const bool x64 = case_.program == Bitness::X64;
+        const std::string otherDrivers = std::string("ODBCSYSINI=") + (x64 ? ORVA_ODBC_X86 : ORVA_ODBC_X64);
+        const std::string view = x64 ? "/reg:32" : "/reg:64";
+        const auto driverKey = [](const std::string &name) {
+            return "HKLM\\Software\\ODBC\\ODBCINST.INI\\" + name;
+        };
+        for (const char *name : {"Microsoft Access Driver (*.mdb, *.accdb)", "Microsoft Access Driver (*.mdb)"})
+            RunToEnd({ORVA_WINE, "reg", "delete", driverKey(name), view, "/f"}, Environment());
+        const std::string before = ContentOf(dataPath_);
+        for (const bool registered : {false, true}) {
+            INFO("the other driver registered: ", registered);
+            if (registered)
+                Wine({"reg", "add", driverKey("Microsoft Access Driver (*.mdb)"), view, "/f"});
+            const Outcome outcome = RunToEnd(Command({"/check"}), Environment(otherDrivers));
+            if (registered)
+                Wine({"reg", "delete", driverKey("Microsoft Access Driver (*.mdb)"), view, "/f"});
+            CHECK_MESSAGE(outcome.status == 69, outcome.out, outcome.err);
+            const std::string bits = x64 ? "64-bit" : "32-bit";
+            CHECK(outcome.out.find("result outcome=no-driver exit=69 ") != std::string::npos);
+            CHECK(outcome.out.find("reason=\"no " + bits + " Microsoft Access ODBC driver is installed") != std::string::npos);
+            CHECK(outcome.err.find("this " + bits + " program needs the " + bits + " Microsoft Access ODBC driver")
+                  != std::string::npos);
+            const std::string other = x64 ? "use the x86 program" : "use the x64 program";
+            CHECK((outcome.out.find(other) != std::string::npos) == registered);
+            CHECK((outcome.err.find(other) != std::string::npos) == registered);
+            CHECK(ContentOf(dataPath_) == before);
+        }
     }
 
     void ApplyAndExitInWindow()

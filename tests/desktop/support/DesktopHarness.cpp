@@ -47,7 +47,9 @@ void DesktopHarness::SetDataPathSetting(const QString &path) const
 
 Platform DesktopHarness::PlatformFor(const ProgramOptions &options)
 {
-    return Platform{messageBox, starter, settings_, lockFile_, scratchFolder_, ProgramFolder().toStdString(), options};
+    Platform platform{messageBox, starter, settings_, lockFile_, scratchFolder_, ProgramFolder().toStdString(), options};
+    platform.otherBitnessAccessDriver = [this] { return otherBitnessAccessDriver; };
+    return platform;
 }
 
 bool DesktopHarness::Start(const ProgramOptions &options)

@@ -49,6 +49,8 @@ public:
 
     RecordingMessageBox messageBox;
     RecordingProgramStarter starter;
+    // What Windows' registry would say of the Access driver of the other bitness.
+    bool otherBitnessAccessDriver = false;
 
 private:
     QTemporaryDir programDir_;

@@ -73,7 +73,8 @@ int RunWithoutWindow(int argc, char *argv[], const ProgramOptions &options, LogF
     ConsoleMessageBox messageBox;
     DesktopServices services;
     Platform platform = services.For(messageBox, options);
-    return options.restore ? RunRestore(platform, logFile) : RunUnattended(platform, logFile);
+    // A check only reads, whatever else the command line asks for.
+    return options.restore && !options.check ? RunRestore(platform, logFile) : RunUnattended(platform, logFile);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/ProgramOptions.h"
 #include "shell/RestoreRun.h"
 #include "shell/UnattendedRun.h"
+#include "shell/windows/AccessDriverBitness.h"
 #include "shell/windows/RegistrySettingsStore.h"
 #include "shell/windows/WideText.h"
 #include "shell/windows/Win32LockFile.h"
@@ -61,7 +62,9 @@ struct WindowsServices {
 
     Platform For(MessageBox &messageBox, const ProgramOptions &options)
     {
-        return Platform{messageBox, starter, settings, lockFile, scratchFolder, ProgramFolder(), options};
+        Platform platform{messageBox, starter, settings, lockFile, scratchFolder, ProgramFolder(), options};
+        platform.otherBitnessAccessDriver = OtherBitnessAccessDriverInstalled;
+        return platform;
     }
 };
 
@@ -78,7 +81,8 @@ int RunWithoutWindow(const ProgramOptions &options, LogFile &logFile)
     ConsoleMessageBox messageBox;
     WindowsServices services;
     Platform platform = services.For(messageBox, options);
-    return options.restore ? RunRestore(platform, logFile) : RunUnattended(platform, logFile);
+    // A check only reads, whatever else the command line asks for.
+    return options.restore && !options.check ? RunRestore(platform, logFile) : RunUnattended(platform, logFile);
 }
 
 } // namespace
