@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the release of the Windows programs from the commit checked out: builds both programs
 # twice, in two folders of different names, and stops unless the two builds are the same bytes;
-# then puts the programs, SHA256SUMS, the README's administrator section and a release note
-# under dist/ORVAPatch-0613-<version>/. With a code-signing certificate named in the environment
+# then puts the programs, the Windows deployment kit (deploy/windows/, beside the programs'
+# folders, as its scripts expect), SHA256SUMS, the README's administrator section and a release
+# note under dist/ORVAPatch-0613-<version>/. With a code-signing certificate named in the environment
 # it signs both programs with Authenticode and verifies the signatures:
 #   ORVA_SIGN_CERT      the certificate (PEM or DER), or a PKCS#12 file (.pfx, .p12) with its key
 #   ORVA_SIGN_KEY       the private key, unless ORVA_SIGN_CERT is a PKCS#12 file
@@ -58,8 +59,14 @@ for bits in "${bitnesses[@]}"; do
   mkdir -p "$out/$bits"
   cp "${builds[0]}/dist/windows-$bits/$program" "$out/$bits/$program"
 done
+# The deployment kit as the commit holds it, with the line ends Windows' cmd expects.
+kit=()
+for file in "${builds[0]}"/deploy/windows/*; do
+  cp "$file" "$out/"
+  kit+=("$(basename "$file")")
+done
 programs=("${bitnesses[@]/%//$program}")
-(cd "$out" && sha256sum "${programs[@]}") > "$out/SHA256SUMS.unsigned"
+(cd "$out" && sha256sum "${programs[@]}" "${kit[@]}") > "$out/SHA256SUMS.unsigned"
 
 if [ -n "${ORVA_SIGN_CERT:-}" ]; then
   if [[ "$ORVA_SIGN_CERT" == *.pfx || "$ORVA_SIGN_CERT" == *.p12 ]]; then
@@ -90,7 +97,7 @@ else
   signing="The programs are not signed."
   echo "$signing (ORVA_SIGN_CERT names no code-signing certificate.)"
 fi
-(cd "$out" && sha256sum "${programs[@]}") > "$out/SHA256SUMS"
+(cd "$out" && sha256sum "${programs[@]}" "${kit[@]}") > "$out/SHA256SUMS"
 cp "$work/README-administrator.md" "$out/"
 
 date=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)
@@ -103,6 +110,8 @@ $date from commit $commit; README-administrator.md says how to roll it out and b
 - \`x86/$program\`: the one for laboratories, a 32-bit program for Windows' own 32-bit
   Microsoft Access driver.
 - \`x64/$program\`: for machines that have only the 64-bit Microsoft Access Database Engine.
+- \`Deploy-ORVAPatch.cmd\` and \`Deploy-ORVAPatch.ps1\`: the deployment kit's script, which picks
+  one of them by the PC's Access driver, checks, patches, and keeps the log.
 
 $signing
 

@@ -4,6 +4,7 @@
 #include "shell/ConsoleOutput.h"
 #include "shell/ExitStatus.h"
 #include "shell/LogFile.h"
+#include "shell/RecordValue.h"
 #include "shell/ResultRecord.h"
 
 std::optional<int> AnswerOnConsole(const ProgramOptions &options, LogFile &logFile)
@@ -11,7 +12,7 @@ std::optional<int> AnswerOnConsole(const ProgramOptions &options, LogFile &logFi
     // A log that cannot be kept stops the run before it reads or writes anything: the
     // administrator would lack the record of what it did.
     if (!logFile.Failure().empty()) {
-        WriteLine(stderr, "log-file refused " + Quoted(logFile.Path()) + " " + Quoted(logFile.Failure()));
+        WriteLine(stderr, "log-file refused " + RecordValue(logFile.Path()) + " " + RecordValue(logFile.Failure()));
         return ExitStatus::CannotCreateOutput;
     }
     if (!options.refused.empty()) {

@@ -4,6 +4,7 @@
 #include "patch0613/PatchContent.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/LogFile.h"
+#include "shell/RecordValue.h"
 #include "shell/ResultRecord.h"
 #include "shell/RunOutcome.h"
 
@@ -18,7 +19,7 @@ std::string ChangeWord(bool changed)
 
 std::string FailureText(const RunError &error)
 {
-    return "failed Error " + std::to_string(error.Number()) + " " + Quoted(error.Description());
+    return "failed Error " + std::to_string(error.Number()) + " " + RecordValue(error.Description());
 }
 
 std::string IdText(TaxonID id)
@@ -44,13 +45,13 @@ void ConsoleLog::StepRecord(const EditStep &step, const std::string &text)
 
 void ConsoleLog::ProbabilitiesStored(bool changed)
 {
-    Record("probabilities", ChangeWord(changed) + " " + Quoted(ProbabilityEditQuery().Text()));
+    Record("probabilities", ChangeWord(changed) + " " + RecordValue(ProbabilityEditQuery().Text()));
 }
 
 void ConsoleLog::PanelStamped(const StampOutcome &stamp)
 {
     Record("stamp", std::string(stamp.stamp->panelCode) + " " + ChangeWord(stamp.changed) + " "
-                        + Quoted(stamp.stamp->lastUpdated) + " " + Quoted(stamp.stamp->dbVersion));
+                        + RecordValue(stamp.stamp->lastUpdated) + " " + RecordValue(stamp.stamp->dbVersion));
 }
 
 void ConsoleLog::NoteRecord(const EditStep &step, const EditResult &result, TaxonID taxon)
@@ -80,7 +81,7 @@ void ConsoleLog::StepDone(const StepOutcome &outcome)
     const EditStep &step = *outcome.step;
     const TaxonLookup &taxon = outcome.lookup.taxon;
     const bool presenceCheck = step.form == StepForm::PresenceCheck;
-    const std::string name = Quoted(step.name);
+    const std::string name = RecordValue(step.name);
     switch (taxon.outcome) {
     case TaxonLookup::Outcome::Failed:
         if (outcome.lookup.failure)
@@ -91,7 +92,7 @@ void ConsoleLog::StepDone(const StepOutcome &outcome)
         break;
     case TaxonLookup::Outcome::Found:
         if (step.newName != nullptr)
-            StepRecord(step, "renamed " + name + " -> " + Quoted(step.newName) + " " + IdText(taxon.id));
+            StepRecord(step, "renamed " + name + " -> " + RecordValue(step.newName) + " " + IdText(taxon.id));
         else
             StepRecord(step, (presenceCheck ? "present " : "found ") + name + " " + IdText(taxon.id));
         // The designation is the rename's own note.
@@ -113,22 +114,22 @@ void ConsoleLog::DataFileOpened(const std::string &path)
 {
     if (file_)
         file_->Begin(path);
-    Record("data-file", path);
+    Record("data-file", RecordValue(path));
 }
 
 void ConsoleLog::BackupKept(const std::string &path)
 {
-    Record("backup", path);
+    Record("backup", RecordValue(path));
 }
 
 void ConsoleLog::BackupNone(const std::string &why)
 {
-    Record("backup", "none " + Quoted(why));
+    Record("backup", "none " + RecordValue(why));
 }
 
 void ConsoleLog::PatchSkipped(const std::string &why)
 {
-    Record("patch", "skipped " + Quoted(why));
+    Record("patch", "skipped " + RecordValue(why));
 }
 
 void ConsoleLog::HistorySkipped()

@@ -1,11 +1,12 @@
 #include "shell/ConsoleMessageBox.h"
 
 #include "shell/ConsoleOutput.h"
+#include "shell/RecordValue.h"
 
 std::string MessageRecord(const std::string &title, const std::string &text, int answer)
 {
     const std::string button = answer == MsgAnswer::Yes ? "Yes" : answer == MsgAnswer::No ? "No" : "OK";
-    return "message " + Quoted(title) + " " + Quoted(text) + " answer " + button;
+    return "message " + RecordValue(title) + " " + RecordValue(text) + " answer " + button;
 }
 
 ConsoleMessageBox::ConsoleMessageBox(std::FILE *err) : err_(err)

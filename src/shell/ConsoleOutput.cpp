@@ -1,7 +1,5 @@
 #include "shell/ConsoleOutput.h"
 
-#include "foundation/Text.h"
-
 #include <fcntl.h>
 
 #ifdef _WIN32
@@ -50,14 +48,4 @@ void WriteLine(std::FILE *stream, const std::string &text)
     std::fputs((text + LineBreakFor(stream)).c_str(), stream);
     std::fflush(stream);
     std::clearerr(stream);
-}
-
-std::string Quoted(const std::string &text)
-{
-    std::string escaped = ReplaceAll(text, "\\", "\\\\");
-    escaped = ReplaceAll(escaped, "\"", "\\\"");
-    escaped = ReplaceAll(escaped, "\r\n", "\\n");
-    escaped = ReplaceAll(escaped, "\r", "\\r");
-    escaped = ReplaceAll(escaped, "\n", "\\n");
-    return "\"" + escaped + "\"";
 }

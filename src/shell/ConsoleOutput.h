@@ -14,7 +14,3 @@ void ProtectStandardStreams();
 
 // Writes the text and a line break, then flushes.
 void WriteLine(std::FILE *stream, const std::string &text);
-
-// The text in double quotes with backslash escapes, line breaks included, so that a record
-// stays on one line.
-std::string Quoted(const std::string &text);

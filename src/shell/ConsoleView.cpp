@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "shell/LogFile.h"
+#include "shell/RecordValue.h"
 
 ConsoleView::ConsoleView(bool verbose, std::FILE *out, LogFile *file) : verbose_(verbose), out_(out), file_(file)
 {
@@ -12,7 +13,7 @@ void ConsoleView::WriteLines(const std::string &text)
     if (!verbose_)
         return;
     for (const std::string &line : Split(text, "\r\n"))
-        WriteRecord(out_, file_, "window " + line);
+        WriteRecord(out_, file_, "window " + RecordValue(line));
 }
 
 void ConsoleView::SetStatusText(const std::string &text)

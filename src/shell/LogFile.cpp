@@ -5,7 +5,7 @@
 #include "shell/BackupSet.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/PatchIdentity.h"
-#include "shell/ResultRecord.h"
+#include "shell/RecordValue.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -188,7 +188,7 @@ void LogFile::Put(const std::string &record)
     if (written || !writeFailure_.empty())
         return;
     writeFailure_ = error != 0 ? std::strerror(error) : "the record could not be written";
-    WriteLine(stderr, "log-file failed " + Quoted(path_) + " " + Quoted(writeFailure_));
+    WriteLine(stderr, "log-file failed " + RecordValue(path_) + " " + RecordValue(writeFailure_));
 }
 
 void LogFile::Write(const std::string &record)

@@ -6,13 +6,13 @@
 #include "foundation/FilePath.h"
 #include "shell/BackupSet.h"
 #include "shell/ConsoleLog.h"
-#include "shell/ConsoleOutput.h"
 #include "shell/ConsoleView.h"
 #include "shell/ErrorReport.h"
 #include "shell/ExitStatus.h"
 #include "shell/LoggedMessageBox.h"
 #include "shell/MessageBox.h"
 #include "shell/PatchProgram.h"
+#include "shell/RecordValue.h"
 #include "shell/UnhandledFailure.h"
 #include "shell/WriteGuard.h"
 
@@ -58,7 +58,7 @@ private:
 ResultOutcome BackupRestore::Refused(const std::string &why)
 {
     refused_ = true;
-    log_.Record("restore", "refused " + Quoted(why));
+    log_.Record("restore", "refused " + RecordValue(why));
     platform_.messageBox.Show("The backup copy " + backupPath_ + " cannot be restored: " + why + "\r\nNothing was written to "
                                   + NativeSeparators(dataPath_),
                               BuildIdentity::ProgramTitle, MsgStyle::Critical);
@@ -68,7 +68,7 @@ ResultOutcome BackupRestore::Refused(const std::string &why)
 ResultOutcome BackupRestore::Run()
 {
     if (set_.CopyPathsInUse().empty()) {
-        log_.Record("restore", "no-backup " + set_.CopyPath());
+        log_.Record("restore", "no-backup " + RecordValue(set_.CopyPath()));
         platform_.messageBox.Show("There is no backup copy " + set_.CopyPath() + " to restore.",
                                   BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
         return ResultOutcome::NoDataFile;
@@ -79,13 +79,13 @@ ResultOutcome BackupRestore::Run()
     backupPath_ = set_.CopyFromBefore(data_, &objection);
     if (backupPath_.empty()) {
         backupPath_ = set_.CopyPath();
-        log_.Record("backup", backupPath_);
+        log_.Record("backup", RecordValue(backupPath_));
         return Refused(objection);
     }
-    log_.Record("backup", backupPath_);
+    log_.Record("backup", RecordValue(backupPath_));
     // A restore that ran to its rename, or a file never patched since, needs nothing more.
     if (set_.HoldsSameRows(data_, backupPath_)) {
-        log_.Record("restore", "already-restored " + set_.RealPath());
+        log_.Record("restore", "already-restored " + RecordValue(set_.RealPath()));
         return ResultOutcome::AlreadyRestored;
     }
     // What a stopped restore kept of the patched file is this file: it is kept, not copied again.
@@ -98,8 +98,8 @@ ResultOutcome BackupRestore::Run()
         return ResultOutcome::NotApplied;
     if (dryRun) {
         guard_.Release();
-        log_.Record("restore", "would-keep " + patchedCopy);
-        log_.Record("restore", "would-replace " + set_.RealPath());
+        log_.Record("restore", "would-keep " + RecordValue(patchedCopy));
+        log_.Record("restore", "would-replace " + RecordValue(set_.RealPath()));
         return ResultOutcome::WouldChange;
     }
     try {
@@ -110,8 +110,8 @@ ResultOutcome BackupRestore::Run()
         return ResultOutcome::NotApplied;
     }
     guard_.Release();
-    log_.Record("restore", "kept " + patchedCopy);
-    log_.Record("restore", "replaced " + set_.RealPath());
+    log_.Record("restore", "kept " + RecordValue(patchedCopy));
+    log_.Record("restore", "replaced " + RecordValue(set_.RealPath()));
     return ResultOutcome::Restored;
 }
 

@@ -1,16 +1,10 @@
 #include "shell/ResultRecord.h"
 
 #include "foundation/Text.h"
-#include "shell/ConsoleOutput.h"
 #include "shell/ExitStatus.h"
+#include "shell/RecordValue.h"
 
 #include <algorithm>
-
-std::string RecordField(const std::string &key, const std::string &value)
-{
-    const bool plain = !value.empty() && value.find_first_of(" \t\"\r\n") == std::string::npos;
-    return key + "=" + (plain ? value : Quoted(value));
-}
 
 namespace {
 

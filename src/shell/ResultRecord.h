@@ -32,7 +32,3 @@ std::string ResultRecord(const RunResult &result);
 // The result of a run whose log file failed after it was opened (why; empty: it did not):
 // told in the record, and the exit status says the log may lack records.
 RunResult WithLogFailure(RunResult result, const std::string &why);
-
-// "key=value"; the value in double quotes, with backslash escapes, when it is empty or holds
-// blanks, quotes or line breaks.
-std::string RecordField(const std::string &key, const std::string &value);

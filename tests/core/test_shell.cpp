@@ -6,7 +6,6 @@
 #include "patch0613/PatchContent.h"
 #include "shell/BackupSet.h"
 #include "shell/ConsoleLog.h"
-#include "shell/ConsoleOutput.h"
 #include "shell/ConsoleView.h"
 #include "shell/ErrorReport.h"
 #include "shell/ExitStatus.h"
@@ -18,6 +17,7 @@
 #include "shell/ProgramOptions.h"
 #include "shell/ProgramStarter.h"
 #include "shell/RestoreRun.h"
+#include "shell/RecordValue.h"
 #include "shell/ResultRecord.h"
 #include "shell/SettingsStore.h"
 #include "foundation/TemporaryFolder.h"
@@ -186,17 +186,23 @@ TEST_CASE("the command line")
     CHECK(VersionLine() == "ORVAPatch-0613 1.0.0.771");
 }
 
-TEST_CASE("quoted texts stay on one line")
+TEST_CASE("a record's value: bare, or quoted so that the record stays on one line and splits at its blanks")
 {
     const std::pair<std::string, std::string> cases[] = {
+        {"applied", "applied"},
+        {"/opt/orva/ORVAData.mdb", "/opt/orva/ORVAData.mdb"},
+        {"06/18/2013", "06/18/2013"},
         {"", "\"\""},
         {"B. caccae (3452A)", "\"B. caccae (3452A)\""},
+        {"tab\there", "\"tab\there\""},
         {"Say \"hi\"", "\"Say \\\"hi\\\"\""},
-        {"a\\b", "\"a\\\\b\""},
+        {"C:\\ORVA\\ORVAData.mdb", "\"C:\\\\ORVA\\\\ORVAData.mdb\""},
+        {"a=b.mdb", "\"a=b.mdb\""},
         {"one\r\ntwo\nthree\rfour", "\"one\\ntwo\\nthree\\rfour\""},
     };
-    for (const auto &[text, quoted] : cases)
-        CHECK(Quoted(text) == quoted);
+    for (const auto &[text, value] : cases)
+        CHECK(RecordValue(text) == value);
+    CHECK(RecordField("backup", "C:\\a b\\x.mdb") == "backup=\"C:\\\\a b\\\\x.mdb\"");
 }
 
 TEST_CASE("a step's records follow from its outcome")
@@ -307,6 +313,10 @@ TEST_CASE("the result record")
          "result outcome=already-applied exit=0 rows=0 failed=0 backup=none data-file=/opt/orva/ORVAData.mdb"},
         {{ResultOutcome::NotApplied, 75, 12, 1, "", "C:\\ORVA Data\\ORVAData.mdb"},
          "result outcome=not-applied exit=75 rows=12 failed=1 backup=none data-file=\"C:\\\\ORVA Data\\\\ORVAData.mdb\""},
+        // A Windows path is quoted for its backslashes alone.
+        {{ResultOutcome::Applied, 0, 99, 0, "C:\\ORVA\\ORVAData-before-0613.mdb", "C:\\ORVA\\ORVAData.mdb"},
+         "result outcome=applied exit=0 rows=99 failed=0 backup=\"C:\\\\ORVA\\\\ORVAData-before-0613.mdb\" "
+         "data-file=\"C:\\\\ORVA\\\\ORVAData.mdb\""},
         {{ResultOutcome::WouldChange, 3, 99, 0, "", "/x/say \"hi\".mdb"},
          "result outcome=would-change exit=3 rows=99 failed=0 backup=none data-file=\"/x/say \\\"hi\\\".mdb\""},
         {{ResultOutcome::NothingToDo, 0, 0, 0, "", "/x/a.mdb"},
@@ -375,7 +385,7 @@ TEST_CASE("the log file: a header, the records held until the data file is known
     std::smatch match;
     REQUIRE(std::regex_match(lines[1], match, header));
     CHECK(match[1] == "/x/ORVAData.mdb");
-    CHECK(lines[2] == "window Status: Getting Update information....");
+    CHECK(lines[2] == "window \"Status: Getting Update information....\"");
     CHECK(lines[3] == "data-file /x/ORVAData.mdb");
     CHECK(lines[4] == "history skipped after a failure");
     CHECK(lines[5] == "result outcome=not-applied exit=1 rows=0 failed=1 backup=none data-file=/x/ORVAData.mdb");
@@ -543,10 +553,11 @@ TEST_CASE("a dry run of the program patches a copy and leaves the data file alon
     const Lines lines = out.ReadLines();
     REQUIRE(lines.size() > 3);
     // The window's texts come first: the title, then the description without its line break.
-    CHECK(lines[0] == "window ORVA Patch 0613");
-    CHECK(std::find(lines.begin(), lines.end(), "data-file " + NativeSeparators(path)) != lines.end());
+    CHECK(lines[0] == "window \"ORVA Patch 0613\"");
+    CHECK(std::find(lines.begin(), lines.end(), "data-file " + RecordValue(NativeSeparators(path))) != lines.end());
     CHECK(std::find(lines.begin(), lines.end(), "history added") != lines.end());
-    for (const char *shown : {"window Patch applied successfully.", "window Status: Done!", "window Progress: 100"})
+    for (const char *shown :
+         {"window \"Patch applied successfully.\"", "window \"Status: Done!\"", "window \"Progress: 100\""})
         CHECK(std::find(lines.begin(), lines.end(), shown) != lines.end());
     CHECK(std::count_if(lines.begin(), lines.end(), [](const std::string &line) { return StartsWith(line, "backup "); })
           == 0);

@@ -233,21 +233,21 @@ void TestSafeguards::WhatARunLeaves_data()
         << QStringList{"is one of the files the patch keeps beside the data file"} << false << ""
         << QStringList{backup + ".partial", data};
     QTest::newRow("--log naming the data file") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data} << 73
-        << QStringList{"log-file refused \"FOLDER/ORVAData.mdb\" \"it is the data file"} << false << ""
+        << QStringList{"log-file refused FOLDER/ORVAData.mdb \"it is the data file"} << false << ""
         << QStringList{data};
     QTest::newRow("--log naming the data file through a link") << "log link" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
-        << QStringList{"log-file refused \"FOLDER/patch.log\" \"it is the data file"} << false << ""
+        << QStringList{"log-file refused FOLDER/patch.log \"it is the data file"} << false << ""
         << QStringList{data, "patch.log"};
     QTest::newRow("--log naming the backup's name") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + backup} << 73
-        << QStringList{"log-file refused \"FOLDER/" + backup + "\" \"it is named as a file the patch keeps"} << false << ""
+        << QStringList{"log-file refused FOLDER/" + backup + " \"it is named as a file the patch keeps"} << false << ""
         << QStringList{data};
     QTest::newRow("--log naming the lock") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data + ".lock"} << 73
         << QStringList{"log-file refused"} << false << "" << QStringList{data};
     QTest::newRow("--log naming a FIFO nobody reads") << "fifo log" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
-        << QStringList{"log-file refused \"FOLDER/patch.log\" \"not a regular file\""} << false << ""
+        << QStringList{"log-file refused FOLDER/patch.log \"not a regular file\""} << false << ""
         << QStringList{data, "patch.log"};
     QTest::newRow("--log naming a device") << "nothing" << QStringList{Unattended, "--log", "/dev/null"} << 73
-        << QStringList{"log-file refused \"/dev/null\" \"not a regular file\""} << false << "" << QStringList{data};
+        << QStringList{"log-file refused /dev/null \"not a regular file\""} << false << "" << QStringList{data};
     QTest::newRow("--log naming a folder") << "nothing" << QStringList{Unattended, "--log", "FOLDER"} << 73
         << QStringList{"log-file refused"} << false << "" << QStringList{data};
     QTest::newRow("empty lock file left by a kill") << "empty lock" << run << 0 << QStringList{"history added"} << true

@@ -5,6 +5,7 @@
 #include "support/FileStates.h"
 #include "support/Files.h"
 #include "support/Installation.h"
+#include "support/LogRecords.h"
 #include "support/OtherProgram.h"
 
 #include <QDir>
@@ -12,7 +13,11 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <optional>
 #include <pwd.h>
 #include <set>
 #include <sys/file.h>
@@ -45,6 +50,7 @@ private slots:
     void OutputNeverStopsThePatch();
     void WindowWithoutDisplayEndsPlainly();
     void LogFileOfRealRuns();
+    void EveryRecordReadsBackByTheGrammar();
     void Restore_data();
     void Restore();
     void Check_data();
@@ -173,15 +179,21 @@ void TestUnattended::Options()
     }
     if (file == QLatin1String("fresh") && exitStatus == 3) {
         // Every rename is named, old and new, with its step and panel.
-        for (const Patch0613::EditStep &step : Patch0613::EditSteps) {
-            if (!step.newName)
-                continue;
-            const QString record = QStringLiteral("step %1 %2 renamed \"%3\" -> \"%4\" id ")
-                                       .arg(step.number)
-                                       .arg(QString::fromUtf8(step.taxaTable).chopped(4), QString::fromUtf8(step.name),
-                                            QString::fromUtf8(step.newName));
-            QVERIFY2(run.out.filter(record).size() == 1, qPrintable(record));
+        std::vector<std::vector<std::string>> renames;
+        for (const QString &line : run.out) {
+            const std::optional<ParsedRecord> record = ParseRecord(line.toStdString());
+            QVERIFY2(record, qPrintable(line));
+            const std::vector<std::string> values = record->Values();
+            if (record->name == "step" && values.at(2) == "renamed")
+                renames.push_back({values.begin(), values.end() - 1}); // without the taxon's id
         }
+        std::vector<std::vector<std::string>> expected;
+        for (const Patch0613::EditStep &step : Patch0613::EditSteps) {
+            const std::string panel(step.taxaTable, std::strlen(step.taxaTable) - 4);
+            if (step.newName)
+                expected.push_back({std::to_string(step.number), panel, "renamed", step.name, "->", step.newName, "id"});
+        }
+        QCOMPARE(renames, expected);
         QVERIFY(run.out.contains(QStringLiteral("history added")));
     }
     if (exitStatus != 64 && file != QLatin1String("none")) {
@@ -235,7 +247,7 @@ void TestUnattended::Outcomes()
         QVERIFY2(boxes.first().contains(message), qPrintable(run.err));
     }
     if (exitStatus == 1) {
-        QVERIFY(run.out.contains(QStringLiteral("stamp TLW changed \"06/18/2013\" \"6.13\"")));
+        QVERIFY(run.out.contains(QStringLiteral("stamp TLW changed 06/18/2013 6.13")));
         QVERIFY(run.out.filter(QRegularExpression(QStringLiteral("^script failed Error 3021 "))).size() == 1);
         const QString outcome = arguments.contains(QStringLiteral("--dry-run"))
             ? QStringLiteral("Dry run: a failure was reported; the patch would not apply.")
@@ -353,7 +365,7 @@ void TestUnattended::LogFileOfRealRuns()
     QStringList printedWithBox = failedRecords;
     printedWithBox.removeAll(boxes.first());
     QCOMPARE(printedWithBox, failed.out);
-    QVERIFY(failedRecords.contains(QStringLiteral("window Status: Error in Orva Patch")));
+    QVERIFY(failedRecords.contains(QStringLiteral("window \"Status: Error in Orva Patch\"")));
     QVERIFY(failedRecords.last().startsWith(QStringLiteral("result outcome=not-applied exit=1 ")));
     QCOMPARE(records.mid(second + 1, third - second - 1),
              QStringList{QStringLiteral("result outcome=usage exit=64 rows=0 failed=0 backup=none data-file=none")});
@@ -367,9 +379,101 @@ void TestUnattended::LogFileOfRealRuns()
     const Installation::Result unlogged = installation.Run(
         {"--unattended", "--data-file", QString::fromStdString(other), "--log", QStringLiteral("/nonexistent/folder/rollout.log")});
     QCOMPARE(unlogged.exitStatus, 73);
-    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file refused \"/nonexistent/folder/rollout.log\" ")), qPrintable(unlogged.err));
+    QVERIFY2(unlogged.err.startsWith(QStringLiteral("log-file refused /nonexistent/folder/rollout.log ")), qPrintable(unlogged.err));
     QVERIFY(unlogged.out.isEmpty());
     QCOMPARE(ContentOf(other), untouched);
+}
+
+// Every record of a real log, read back by the README's grammar alone: the runs of a patch, a
+// failing patch and a restore, with --verbose, in a folder named with blanks, quotes, an
+// equals sign, braces and letters outside ASCII. Each value that names a file is that file.
+void TestUnattended::EveryRecordReadsBackByTheGrammar()
+{
+    Installation installation;
+    const QString folder = QDir(installation.Folder()).filePath(QStringLiteral("Labor \"Nord\" 2013; α=β {x} ½"));
+    QVERIFY(QDir().mkpath(folder));
+    const std::string dataPath = QDir(folder).filePath(QStringLiteral("ORVAData.mdb")).toStdString();
+    const std::string failingPath = QDir(folder).filePath(QStringLiteral("Other copy.mdb")).toStdString();
+    const std::string keptPath = QDir(folder).filePath(QStringLiteral("ORVAData-after-0613.mdb")).toStdString();
+    DataFixture::Execute(dataPath, DataFixture::DemoSql());
+    DataFixture::Execute(failingPath, DataFixture::DemoSql() + "DELETE FROM Panels WHERE panelcode = 'GKM';");
+    // Each data file's copy, and the bytes it must hold.
+    const std::map<std::string, std::pair<std::string, std::string>> backups = {
+        {dataPath, {QDir(folder).filePath(QStringLiteral("ORVAData-before-0613.mdb")).toStdString(), ContentOf(dataPath)}},
+        {failingPath,
+         {QDir(folder).filePath(QStringLiteral("Other copy-before-0613.mdb")).toStdString(), ContentOf(failingPath)}},
+    };
+    const QString logPath = QDir(folder).filePath(QStringLiteral("rollout.log"));
+    const auto run = [&](const QString &mode, const std::string &path) {
+        return installation
+            .Run({mode, QStringLiteral("--verbose"), QStringLiteral("--data-file"), QString::fromStdString(path),
+                  QStringLiteral("--log"), logPath})
+            .exitStatus;
+    };
+    QCOMPARE(run(QStringLiteral("--unattended"), dataPath), 0);
+    QCOMPARE(run(QStringLiteral("--unattended"), failingPath), 1);
+    QCOMPARE(run(QStringLiteral("--restore"), dataPath), 0);
+
+    std::set<std::string> names;
+    std::string runPath; // the data file of the run whose records are read
+    const auto stepOf = [](const std::string &number) -> const Patch0613::EditStep & {
+        const auto &steps = Patch0613::EditSteps;
+        return *std::find_if(steps.begin(), steps.end(), [&](const auto &step) { return number == std::to_string(step.number); });
+    };
+    for (const QString &line : LogRecords(logPath)) {
+        const std::optional<ParsedRecord> record = ParseRecord(line.toStdString());
+        QVERIFY2(record, qPrintable(line));
+        names.insert(record->name);
+        const std::vector<std::string> values = record->Values();
+        if (record->name == "start") {
+            runPath = record->Field("data-file").value_or("");
+            QVERIFY2(runPath == dataPath || runPath == failingPath, qPrintable(line));
+            QCOMPARE(record->Field("program").value_or(""), std::string("ORVAPatch-0613"));
+        } else if (record->name == "data-file") {
+            QCOMPARE(values, std::vector<std::string>{runPath});
+        } else if (record->name == "backup") {
+            // The copy on disk holds the data file as it was.
+            QCOMPARE(values, std::vector<std::string>{backups.at(runPath).first});
+            QCOMPARE(ContentOf(values.front()), backups.at(runPath).second);
+        } else if (record->name == "result") {
+            QCOMPARE(record->Field("data-file").value_or(""), runPath);
+            QCOMPARE(record->Field("backup").value_or(""), backups.at(runPath).first);
+            QCOMPARE(record->fields.size(), std::size_t(6));
+        } else if (record->name == "restore") {
+            QCOMPARE(values.size(), std::size_t(2));
+            QCOMPARE(values.back(), values.front() == "kept" ? keptPath : dataPath);
+            QVERIFY(QFileInfo::exists(QString::fromStdString(values.back())));
+        } else if (record->name == "message") {
+            // "TITLE" "TEXT" answer BUTTON, the text's line breaks kept.
+            QCOMPARE(values.size(), std::size_t(4));
+            QCOMPARE(values.at(0), std::string("ORVA Patch 0613"));
+            QVERIFY2(values.at(1).find("\nPatch Failed to update ORVA Quanta GKM Database") != std::string::npos,
+                     qPrintable(line));
+            QCOMPARE(values.at(2), std::string("answer"));
+        } else if (record->name == "window") {
+            QCOMPARE(values.size(), std::size_t(1));
+            if (values.front().rfind("Database path: ", 0) == 0)
+                QCOMPARE(values.front(), "Database path: " + runPath);
+        } else if (record->name == "step" && values.at(2) == "renamed") {
+            // step N PANEL renamed OLD -> NEW id ID
+            const Patch0613::EditStep &step = stepOf(values.at(0));
+            QCOMPARE(values.at(3), std::string(step.name));
+            QCOMPARE(values.at(4), std::string("->"));
+            QCOMPARE(values.at(5), std::string(step.newName));
+        } else if (record->name == "step" && (values.at(2) == "found" || values.at(2) == "not-found")) {
+            QCOMPARE(values.at(3), std::string(stepOf(values.at(0)).name));
+        } else if (record->name == "stamp") {
+            // stamp PANEL changed|unchanged DATE VERSION
+            const auto &stamps = Patch0613::PanelStamps;
+            const auto stamp = std::find_if(std::begin(stamps), std::end(stamps),
+                                            [&](const auto &s) { return values.at(0) == s.panelCode; });
+            QVERIFY2(stamp != std::end(stamps), qPrintable(line));
+            QCOMPARE(values, (std::vector<std::string>{stamp->panelCode, values.at(1), stamp->lastUpdated, stamp->dbVersion}));
+        }
+    }
+    const std::set<std::string> expected = {"start", "data-file", "window", "probabilities", "stamp", "step", "script",
+                                            "history", "backup", "message", "summary", "result", "restore"};
+    QCOMPARE(names, expected);
 }
 
 void TestUnattended::Restore_data()
@@ -648,7 +752,7 @@ void TestUnattended::LogFileThatFailsLater()
     QCOMPARE(run.exitStatus, exitStatus);
     QVERIFY2(run.out.last().startsWith(result), qPrintable(run.out.last()));
     QVERIFY2(run.out.last().endsWith(QStringLiteral(" log-failed=\"File too large\"")), qPrintable(run.out.last()));
-    QCOMPARE(run.err, QStringLiteral("log-file failed \"%1\" \"File too large\"\n").arg(QString::fromStdString(log)));
+    QCOMPARE(run.err, QStringLiteral("log-file failed %1 \"File too large\"\n").arg(QString::fromStdString(log)));
     QCOMPARE(DataFixture::PatchHistoryRows(path), patched ? 1 : 0);
     // What fitted stayed: the header record, cut where the limit is.
     const std::string written = ContentOf(log);

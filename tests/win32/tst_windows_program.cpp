@@ -7,6 +7,7 @@
 #include "foundation/Text.h"
 #include "support/DataFixture.h"
 #include "support/Files.h"
+#include "support/LogRecords.h"
 #include "support/OtherProgram.h"
 #include "support/TempFolder.h"
 #include "support/ValuePrinting.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -272,6 +274,35 @@ Outcome RunToEnd(const std::vector<std::string> &arguments, const std::vector<st
     return Finish(Start(arguments, extra, logs.Path()));
 }
 
+// The records of a Windows program's output (its lines end in CR LF), each read by the README's
+// grammar; a line that breaks it fails the case.
+std::vector<ParsedRecord> RecordsOf(const std::string &out)
+{
+    std::vector<ParsedRecord> records;
+    for (const std::string &line : Split(out, "\r\n")) {
+        if (line.empty())
+            continue;
+        const std::optional<ParsedRecord> record = ParseRecord(line);
+        CHECK_MESSAGE(record, line);
+        if (record)
+            records.push_back(*record);
+    }
+    return records;
+}
+
+// The values of every record of that name, one after another.
+std::vector<std::string> ValuesOf(const std::vector<ParsedRecord> &records, const std::string &name)
+{
+    std::vector<std::string> values;
+    for (const ParsedRecord &record : records) {
+        if (record.name == name) {
+            const std::vector<std::string> own = record.Values();
+            values.insert(values.end(), own.begin(), own.end());
+        }
+    }
+    return values;
+}
+
 std::string Display()
 {
     std::string number = ContentOf(WineState() + "/display");
@@ -441,9 +472,23 @@ public:
             const Outcome patch = Patch({"--unattended"});
             CHECK_MESSAGE(patch.status == 0, patch.out, patch.err);
             CHECK(patch.err.empty());
-            // The path as the program was given it, a share's included (a Windows program's
-            // lines end in CR LF).
-            CHECK(patch.out.find("data-file " + DataFileNamed() + "\r\n") != std::string::npos);
+            // Every record reads back by the README's grammar, with the paths as the program was
+            // given them, a share's included, and the copy beside the data file in the same form.
+            const std::vector<ParsedRecord> records = RecordsOf(patch.out);
+            CHECK(ValuesOf(records, "data-file") == std::vector<std::string>{DataFileNamed()});
+            REQUIRE(!records.empty());
+            CHECK(records.back().name == "result");
+            CHECK(records.back().Field("data-file") == DataFileNamed());
+            if (run == Run::Patch) {
+                const std::vector<std::string> backups = ValuesOf(records, "backup");
+                REQUIRE(backups.size() == 1);
+                CHECK(records.back().Field("backup") == backups.front());
+                // Named as the data file is, or, where Wine finds a share's folder through its
+                // link, by that folder's drive path.
+                CHECK_MESSAGE((backups.front() == BackupNamed()
+                               || backups.front() == WindowsPath(dataFolder_ + "/ORVAData-before-0613.mdb")),
+                              backups.front());
+            }
             if (run == Run::Rerun)
                 CHECK(patch.out.find("rows changed 0: Patch 0613 was already applied; nothing was changed.")
                       != std::string::npos);
@@ -567,6 +612,13 @@ private:
         default:
             return WindowsPath(dataPath_);
         }
+    }
+
+    // The copy made before the first write, named as the data file is.
+    std::string BackupNamed() const
+    {
+        const std::string named = DataFileNamed();
+        return named.substr(0, named.size() - std::string("ORVAData.mdb").size()) + "ORVAData-before-0613.mdb";
     }
 
     bool OnShare() const { return case_.naming == Naming::Share || case_.naming == Naming::VerbatimShare; }
