@@ -197,9 +197,6 @@ void TestSafeguards::WhatARunLeaves_data()
 
     // Why a row cannot apply to the Windows program under Wine.
     const QString noFifo = QStringLiteral("Windows has no FIFO in a folder");
-    const QString ownTemporaryFolder = QStringLiteral(
-        "the Windows program's temporary folder is Windows' own, named by its process number, and not cleared of "
-        "folders left by killed runs");
     for (const Program program : Programs) {
         const QStringList run = {Unattended};
         const QStringList dryRun = {QStringLiteral("--dry-run")};
@@ -263,7 +260,7 @@ void TestSafeguards::WhatARunLeaves_data()
             << backup << QStringList{backup, data};
         ProgramRow(program, "partial copy left by a kill") << "partial copy" << run << 0 << QStringList{"backup FOLDER/" + backup}
             << true << backup << QStringList{backup, data};
-        ProgramRow(program, "temporary folder left by a killed dry run", ownTemporaryFolder) << "left folder" << run << 0
+        ProgramRow(program, "temporary folder left by a killed dry run") << "left folder" << run << 0
             << QStringList{"history added"} << true << backup << QStringList{backup, data};
         ProgramRow(program, "in use at start") << "in use" << run << 75 << QStringList{inUse, nothingWritten} << false << ""
             << QStringList{data};
@@ -352,8 +349,10 @@ void TestSafeguards::WhatARunLeaves()
     } else if (before == QLatin1String("partial copy")) {
         WriteContent(backup + ".partial", "half a copy");
     } else if (before == QLatin1String("left folder")) {
-        QVERIFY(QDir(temporary.path()).mkpath(QStringLiteral("ORVAPatch-0613-a1B2c3")));
-        WriteContent(temporary.filePath(QStringLiteral("ORVAPatch-0613-a1B2c3/ORVAData.mdb")).toStdString(), "a copy");
+        // Named as each program names its own; the Windows one by a process number that runs no process.
+        const std::string left = scratch + (program == Program::Linux ? "/ORVAPatch-0613-a1B2c3" : "/ORVAPatch-0613-999996-0");
+        QVERIFY(QDir().mkpath(QString::fromStdString(left)));
+        WriteContent(left + "/ORVAData.mdb", "a copy");
     } else if (before == QLatin1String("in use")) {
         otherProgram = std::make_unique<OtherProgram>(file, OtherProgram::Lock::Exclusive);
     } else if (before == QLatin1String("writing")) {

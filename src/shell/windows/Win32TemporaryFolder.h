@@ -2,10 +2,12 @@
 
 #include "shell/TemporaryFolder.h"
 
-// A folder of the program's own in Windows' temporary folder (GetTempPathW).
+// A folder of the program's own in Windows' temporary folder (GetTempPathW), made on first use
+// and named by this process's number. Folders of that name left by killed runs are removed when
+// the next program starts: those whose process has ended.
 class Win32TemporaryFolder : public TemporaryFolder {
 public:
-    Win32TemporaryFolder() = default;
+    Win32TemporaryFolder();
     Win32TemporaryFolder(const Win32TemporaryFolder &) = delete;
     Win32TemporaryFolder &operator=(const Win32TemporaryFolder &) = delete;
     ~Win32TemporaryFolder() override;
