@@ -304,7 +304,17 @@ void TestSafeguards::WhatARunLeaves()
     QFile::setPermissions(temporary.path(), QFileDevice::Permissions(0x7777));
     const std::string scratch = program == Program::Linux ? temporary.path().toStdString()
                                                           : installation.TemporaryFolder().toStdString();
-    const std::vector<std::string> scratchBefore = Listing(scratch);
+    // What is there of the program's: all of its own folder for the Linux program, the
+    // program's folders in Windows' one, which the other Windows tests use too.
+    const auto programsScratch = [&scratch, program] {
+        std::vector<std::string> names = Listing(scratch);
+        if (program != Program::Linux)
+            names.erase(std::remove_if(names.begin(), names.end(),
+                                       [](const std::string &name) { return name.rfind("ORVAPatch-0613-", 0) != 0; }),
+                        names.end());
+        return names;
+    };
+    const std::vector<std::string> scratchBefore = programsScratch();
     QStringList launcher;
     if (program == Program::Linux)
         launcher = QStringList{QStringLiteral("env"), QStringLiteral("TMPDIR=") + temporary.path()};
@@ -426,7 +436,7 @@ void TestSafeguards::WhatARunLeaves()
         expected.push_back(name.toStdString());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(Listing(installation.Folder().toStdString()), expected);
-    QCOMPARE(Listing(scratch), scratchBefore);
+    QCOMPARE(programsScratch(), scratchBefore);
 }
 
 void TestSafeguards::LockTakenMidRunEndsTheScript()
