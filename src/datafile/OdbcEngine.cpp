@@ -1,5 +1,6 @@
 #include "datafile/OdbcEngine.h"
 
+#include "datafile/CompendiumTables.h"
 #include "datafile/NoSuchTable.h"
 #include "datafile/OdbcStatement.h"
 #include "foundation/FileOperations.h"
@@ -8,7 +9,9 @@
 #include "foundation/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -156,10 +159,25 @@ public:
     // passes, and the driver reports damage as it meets it.
     void CheckIntact() override {}
 
-    // No write is harmless to every driver's file: a transaction begun and undone.
+    // The Access driver opens a file it cannot write read-only and says so only at the first
+    // write, and waits for another program's locks statement by statement: the file is opened
+    // for writing (nothing written), then a write that changes no row meets any write lock on
+    // the update history, in a transaction undone.
     void CheckWritable() override
     {
+        errno = 0;
+        if (!std::fstream(PathFromUtf8(path_), std::ios::in | std::ios::out | std::ios::binary).is_open())
+            throw EngineError::FromSystem(errno, "The data file cannot be opened for writing.");
+        const std::string reason = QuoteIdentifier(CompendiumTables::UpdateReason);
         Begin();
+        try {
+            Execute("UPDATE " + QuoteIdentifier(TableNamed(CompendiumTables::UpdatesTable)) + " SET " + reason
+                        + " = " + reason + " WHERE 1 = 0",
+                    {});
+        } catch (...) {
+            Rollback();
+            throw;
+        }
         Rollback();
     }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 // The temporary folder "<name>-…" under the system's temporary folder ($TMPDIR or /tmp; on
-// Windows GetTempPathW's), made on first use. On Linux it is held with the system's lock
-// (flock) while the program runs, so folders of that name left by killed runs hold no lock and
-// the next program removes them when it starts; on Windows its name carries the process's
-// number.
+// Windows GetTempPathW's), made on first use. Folders of that name left by killed runs are
+// removed when the next program starts: on Linux those whose lock (flock, held while the
+// program runs) nobody holds, on Windows those whose process, named in the folder's name, has
+// ended.
 class SystemTemporaryFolder : public TemporaryFolder {
 public:
     explicit SystemTemporaryFolder(std::string name);

@@ -1,6 +1,7 @@
 // The built program interrupted, by a write that fails or by being killed, and then run again:
 // every step is stored whole or not at all, and the second run finishes what the first began;
 // a restore killed at any moment leaves the patched or the restored file, never half of one.
+#include "support/BothPrograms.h"
 #include "support/DataFixture.h"
 #include "support/Installation.h"
 
@@ -26,23 +27,31 @@ private slots:
     void InitTestCase();
     void FailedWriteUndoesItsStep_data();
     void FailedWriteUndoesItsStep();
+    void KilledRunsThenOneToTheEnd_data();
     void KilledRunsThenOneToTheEnd();
+    void KilledRestoresLeaveAWholeFile_data();
     void KilledRestoresLeaveAWholeFile();
 
 private:
-    Dump cleanRun_; // the demo file after one uninterrupted run
-    qint64 cleanRunMs_ = 0;
+    Dump cleanRun_; // the demo file after one uninterrupted run of the Linux program
+    std::map<Program, qint64> cleanRunMs_; // how long that run takes, by program
 };
 
 void TestInterruptions::InitTestCase()
 {
-    Installation installation;
-    DataFixture::Execute(installation.DataFileBeside().toStdString(), DataFixture::DemoSql());
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
-    cleanRunMs_ = timer.elapsed();
-    cleanRun_ = DataFixture::Dump(installation.DataFileBeside().toStdString());
+    for (const Program program : Programs) {
+        Installation installation(program);
+        DataFixture::Execute(installation.DataFileBeside().toStdString(), DataFixture::DemoSql());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
+        cleanRunMs_[program] = timer.elapsed();
+        const Dump rows = DataFixture::Dump(installation.DataFileBeside().toStdString());
+        if (program == Program::Linux)
+            cleanRun_ = rows;
+        else
+            QVERIFY(rows == cleanRun_); // the Windows program's rows are the Linux program's
+    }
 }
 
 void TestInterruptions::FailedWriteUndoesItsStep_data()
@@ -106,15 +115,23 @@ void TestInterruptions::FailedWriteUndoesItsStep()
     QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
 }
 
+void TestInterruptions::KilledRunsThenOneToTheEnd_data()
+{
+    AddProgramColumns();
+    for (const Program program : Programs)
+        ProgramRow(program, "the demo file");
+}
+
 void TestInterruptions::KilledRunsThenOneToTheEnd()
 {
-    Installation installation;
+    QFETCH_PROGRAM(program);
+    Installation installation(program);
     const QString path = installation.DataFileBeside();
     DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
 
     for (int kill = 0; kill < 5; ++kill) {
         const auto running = installation.Start({Unattended});
-        const qint64 delayMs = QRandomGenerator::global()->bounded(cleanRunMs_ + 1);
+        const qint64 delayMs = QRandomGenerator::global()->bounded(cleanRunMs_[program] + 1);
         qInfo("kill %d after %lld ms", kill + 1, delayMs);
         QThread::msleep(static_cast<unsigned long>(delayMs));
         running->kill();
@@ -126,9 +143,17 @@ void TestInterruptions::KilledRunsThenOneToTheEnd()
     QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
 }
 
+void TestInterruptions::KilledRestoresLeaveAWholeFile_data()
+{
+    AddProgramColumns();
+    for (const Program program : Programs)
+        ProgramRow(program, "the demo file");
+}
+
 void TestInterruptions::KilledRestoresLeaveAWholeFile()
 {
-    Installation installation;
+    QFETCH_PROGRAM(program);
+    Installation installation(program);
     const QString path = installation.DataFileBeside();
     const QString kept = QDir(installation.Folder()).filePath(QStringLiteral("ORVAData-after-0613.mdb"));
     DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());

@@ -1,10 +1,12 @@
 // What the built program secures before its first write: a damaged, held or unwritable data
 // file is left as it was, a copy is made first, and two copies never patch one file together.
+#include "support/BothPrograms.h"
 #include "support/DataFixture.h"
 #include "support/FileStates.h"
 #include "support/Files.h"
 #include "support/Installation.h"
 #include "support/OtherProgram.h"
+#include "support/Unwritable.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,99 +186,105 @@ void TestSafeguards::OneCopyAtATime()
 
 void TestSafeguards::WhatARunLeaves_data()
 {
+    AddProgramColumns();
     QTest::addColumn<QString>("before");     // what stands on disk, or holds the file, when the run starts
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QStringList>("shows");  // texts of the run's output and error; FOLDER: the data file's folder
     QTest::addColumn<bool>("patched");
     QTest::addColumn<QString>("copy");       // the file that holds the data file as it was; empty: none
-    QTest::addColumn<QStringList>("after");  // the data file's folder afterwards (the temporary folder is empty)
+    QTest::addColumn<QStringList>("after");  // the data file's folder afterwards (the temporary folder as before)
 
-    const QStringList run = {Unattended};
-    const QStringList dryRun = {QStringLiteral("--dry-run")};
-    const QString data = QStringLiteral("ORVAData.mdb");
-    const QString backup = QStringLiteral("ORVAData-before-0613.mdb");
-    const QString nextBackup = QStringLiteral("ORVAData-before-0613-2.mdb");
-    const QString inUse = QStringLiteral("Error : 3045 The data file is in use by another program; close the compendium and try again");
-    const QString nothingWritten = QStringLiteral("Nothing was written to FOLDER/ORVAData.mdb");
+    // Why a row cannot apply to the Windows program under Wine.
+    const QString noFifo = QStringLiteral("Windows has no FIFO in a folder");
+    for (const Program program : Programs) {
+        const QStringList run = {Unattended};
+        const QStringList dryRun = {QStringLiteral("--dry-run")};
+        const QString data = QStringLiteral("ORVAData.mdb");
+        const QString backup = QStringLiteral("ORVAData-before-0613.mdb");
+        const QString nextBackup = QStringLiteral("ORVAData-before-0613-2.mdb");
+        const QString inUse = QStringLiteral("Error : 3045 The data file is in use by another program; close the compendium and try again");
+        const QString nothingWritten = QStringLiteral("Nothing was written to FOLDER/ORVAData.mdb");
 
-    QTest::newRow("empty file under the backup's name") << "empty backup" << run << 0
-        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
-    QTest::newRow("folder under the backup's name") << "folder backup" << run << 0
-        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
-    QTest::newRow("patched copy under the backup's name") << "patched backup" << run << 0
-        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
-    QTest::newRow("copy from before the patch, kept") << "earlier backup" << run << 0
-        << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
-    QTest::newRow("copy from before the patch, kept for a half-patched file") << "half patched" << run << 0
-        << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
-    QTest::newRow("link to the data file under the backup's name") << "linked backup" << run << 0
-        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
-    QTest::newRow("another laboratory's file under the backup's name") << "other laboratory's backup" << run << 0
-        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
-    QTest::newRow("half-patched copy under the backup's name") << "half-patched backup" << run << 0
-        << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
-    QTest::newRow("patched before without a copy: none made now") << "patched without copy" << run << 0
-        << QStringList{"backup none \"the data file's update history already names Patch 0613\"",
-                       "result outcome=already-applied exit=0 rows=0 failed=0 backup=none"}
-        << true << "" << QStringList{data};
-    QTest::newRow("a later patch after this one is not undone") << "later patch" << run << 0
-        << QStringList{"patch skipped \"the update history records Patch 0714 after Patch 0613\"",
-                       "result outcome=already-applied exit=0 rows=0 failed=0 backup=none"}
-        << true << backup << QStringList{backup, data};
-    QTest::newRow("--data-file naming the backup") << "earlier backup"
-        << QStringList{Unattended, "--data-file", "FOLDER/" + backup} << 2
-        << QStringList{"is one of the files the patch keeps beside the data file"} << false << backup
-        << QStringList{backup, data};
-    QTest::newRow("--data-file naming a half-made copy") << "partial copy"
-        << QStringList{Unattended, "--data-file", "FOLDER/" + backup + ".partial"} << 2
-        << QStringList{"is one of the files the patch keeps beside the data file"} << false << ""
-        << QStringList{backup + ".partial", data};
-    QTest::newRow("--log naming the data file") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data} << 73
-        << QStringList{"log-file refused FOLDER/ORVAData.mdb \"it is the data file"} << false << ""
-        << QStringList{data};
-    QTest::newRow("--log naming the data file through a link") << "log link" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
-        << QStringList{"log-file refused FOLDER/patch.log \"it is the data file"} << false << ""
-        << QStringList{data, "patch.log"};
-    QTest::newRow("--log naming the backup's name") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + backup} << 73
-        << QStringList{"log-file refused FOLDER/" + backup + " \"it is named as a file the patch keeps"} << false << ""
-        << QStringList{data};
-    QTest::newRow("--log naming the lock") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data + ".lock"} << 73
-        << QStringList{"log-file refused"} << false << "" << QStringList{data};
-    QTest::newRow("--log naming a FIFO nobody reads") << "fifo log" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
-        << QStringList{"log-file refused FOLDER/patch.log \"not a regular file\""} << false << ""
-        << QStringList{data, "patch.log"};
-    QTest::newRow("--log naming a device") << "nothing" << QStringList{Unattended, "--log", "/dev/null"} << 73
-        << QStringList{"log-file refused /dev/null \"not a regular file\""} << false << "" << QStringList{data};
-    QTest::newRow("--log naming a folder") << "nothing" << QStringList{Unattended, "--log", "FOLDER"} << 73
-        << QStringList{"log-file refused"} << false << "" << QStringList{data};
-    QTest::newRow("empty lock file left by a kill") << "empty lock" << run << 0 << QStringList{"history added"} << true
-        << backup << QStringList{backup, data};
-    QTest::newRow("partial copy left by a kill") << "partial copy" << run << 0 << QStringList{"backup FOLDER/" + backup}
-        << true << backup << QStringList{backup, data};
-    QTest::newRow("temporary folder left by a killed dry run") << "left folder" << run << 0
-        << QStringList{"history added"} << true << backup << QStringList{backup, data};
-    QTest::newRow("in use at start") << "in use" << run << 75 << QStringList{inUse, nothingWritten} << false << ""
-        << QStringList{data};
-    QTest::newRow("dry run, in use at the checks") << "writing" << dryRun << 75 << QStringList{inUse, nothingWritten}
-        << false << "" << QStringList{data};
-    QTest::newRow("dry run, another patch at work") << "another patch" << dryRun << 75
-        << QStringList{"Error : 3045 The patch is already running on this data file.", nothingWritten} << false << ""
-        << QStringList{data, data + ".lock"};
-    QTest::newRow("dry run, folder without write access") << "read-only folder" << dryRun << 77
-        << QStringList{"Error : 3027 The data file's folder cannot be written.", nothingWritten} << false << ""
-        << QStringList{data};
-    QTest::newRow("dry run, a FIFO") << "fifo" << dryRun << 2 << QStringList{"FOLDER/ORVAData.mdb: not a readable file"}
-        << false << "" << QStringList{data};
-    QTest::newRow("dry run, hot journal left by a kill") << "hot journal" << dryRun << 3
-        << QStringList{"rows changed 99: Dry run: the patch would change"} << false << "" << QStringList{data};
-    QTest::newRow("dry run, history in a log held open") << "log held open" << dryRun << 3
-        << QStringList{"history present", "rows changed 98: Dry run: the patch would change"} << false << ""
-        << QStringList{data};
+        ProgramRow(program, "empty file under the backup's name") << "empty backup" << run << 0
+            << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+        ProgramRow(program, "folder under the backup's name") << "folder backup" << run << 0
+            << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+        ProgramRow(program, "patched copy under the backup's name") << "patched backup" << run << 0
+            << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+        ProgramRow(program, "copy from before the patch, kept") << "earlier backup" << run << 0
+            << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
+        ProgramRow(program, "copy from before the patch, kept for a half-patched file") << "half patched" << run << 0
+            << QStringList{"backup FOLDER/" + backup} << true << backup << QStringList{backup, data};
+        ProgramRow(program, "link to the data file under the backup's name") << "linked backup" << run << 0
+            << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+        ProgramRow(program, "another laboratory's file under the backup's name") << "other laboratory's backup" << run << 0
+            << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+        ProgramRow(program, "half-patched copy under the backup's name") << "half-patched backup" << run << 0
+            << QStringList{"backup FOLDER/" + nextBackup} << true << nextBackup << QStringList{backup, nextBackup, data};
+        ProgramRow(program, "patched before without a copy: none made now") << "patched without copy" << run << 0
+            << QStringList{"backup none \"the data file's update history already names Patch 0613\"",
+                           "result outcome=already-applied exit=0 rows=0 failed=0 backup=none"}
+            << true << "" << QStringList{data};
+        ProgramRow(program, "a later patch after this one is not undone") << "later patch" << run << 0
+            << QStringList{"patch skipped \"the update history records Patch 0714 after Patch 0613\"",
+                           "result outcome=already-applied exit=0 rows=0 failed=0 backup=none"}
+            << true << backup << QStringList{backup, data};
+        ProgramRow(program, "--data-file naming the backup") << "earlier backup"
+            << QStringList{Unattended, "--data-file", "FOLDER/" + backup} << 2
+            << QStringList{"is one of the files the patch keeps beside the data file"} << false << backup
+            << QStringList{backup, data};
+        ProgramRow(program, "--data-file naming a half-made copy") << "partial copy"
+            << QStringList{Unattended, "--data-file", "FOLDER/" + backup + ".partial"} << 2
+            << QStringList{"is one of the files the patch keeps beside the data file"} << false << ""
+            << QStringList{backup + ".partial", data};
+        ProgramRow(program, "--log naming the data file") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data} << 73
+            << QStringList{"log-file refused FOLDER/ORVAData.mdb \"it is the data file"} << false << ""
+            << QStringList{data};
+        ProgramRow(program, "--log naming the data file through a link") << "log link" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
+            << QStringList{"log-file refused FOLDER/patch.log \"it is the data file"} << false << ""
+            << QStringList{data, "patch.log"};
+        ProgramRow(program, "--log naming the backup's name") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + backup} << 73
+            << QStringList{"log-file refused FOLDER/" + backup + " \"it is named as a file the patch keeps"} << false << ""
+            << QStringList{data};
+        ProgramRow(program, "--log naming the lock") << "nothing" << QStringList{Unattended, "--log", "FOLDER/" + data + ".lock"} << 73
+            << QStringList{"log-file refused"} << false << "" << QStringList{data};
+        ProgramRow(program, "--log naming a FIFO nobody reads", noFifo) << "fifo log" << QStringList{Unattended, "--log", "FOLDER/patch.log"} << 73
+            << QStringList{"log-file refused FOLDER/patch.log \"not a regular file\""} << false << ""
+            << QStringList{data, "patch.log"};
+        ProgramRow(program, "--log naming a device") << "nothing" << QStringList{Unattended, "--log", "/dev/null"} << 73
+            << QStringList{"log-file refused /dev/null \"not a regular file\""} << false << "" << QStringList{data};
+        ProgramRow(program, "--log naming a folder") << "nothing" << QStringList{Unattended, "--log", "FOLDER"} << 73
+            << QStringList{"log-file refused"} << false << "" << QStringList{data};
+        ProgramRow(program, "empty lock file left by a kill") << "empty lock" << run << 0 << QStringList{"history added"} << true
+            << backup << QStringList{backup, data};
+        ProgramRow(program, "partial copy left by a kill") << "partial copy" << run << 0 << QStringList{"backup FOLDER/" + backup}
+            << true << backup << QStringList{backup, data};
+        ProgramRow(program, "temporary folder left by a killed dry run") << "left folder" << run << 0
+            << QStringList{"history added"} << true << backup << QStringList{backup, data};
+        ProgramRow(program, "in use at start") << "in use" << run << 75 << QStringList{inUse, nothingWritten} << false << ""
+            << QStringList{data};
+        ProgramRow(program, "dry run, in use at the checks") << "writing" << dryRun << 75 << QStringList{inUse, nothingWritten}
+            << false << "" << QStringList{data};
+        ProgramRow(program, "dry run, another patch at work", PatchLockNotOnWindows) << "another patch" << dryRun << 75
+            << QStringList{"Error : 3045 The patch is already running on this data file.", nothingWritten} << false << ""
+            << QStringList{data, data + ".lock"};
+        ProgramRow(program, "dry run, folder without write access") << "read-only folder" << dryRun << 77
+            << QStringList{"Error : 3027 The data file's folder cannot be written.", nothingWritten} << false << ""
+            << QStringList{data};
+        ProgramRow(program, "dry run, a FIFO", noFifo) << "fifo" << dryRun << 2 << QStringList{"FOLDER/ORVAData.mdb: not a readable file"}
+            << false << "" << QStringList{data};
+        ProgramRow(program, "dry run, hot journal left by a kill") << "hot journal" << dryRun << 3
+            << QStringList{"rows changed 99: Dry run: the patch would change"} << false << "" << QStringList{data};
+        ProgramRow(program, "dry run, history in a log held open") << "log held open" << dryRun << 3
+            << QStringList{"history present", "rows changed 98: Dry run: the patch would change"} << false << ""
+            << QStringList{data};
+    }
 }
 
 void TestSafeguards::WhatARunLeaves()
 {
+    QFETCH_PROGRAM(program);
     QFETCH(QString, before);
     QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
@@ -284,17 +292,35 @@ void TestSafeguards::WhatARunLeaves()
     QFETCH(bool, patched);
     QFETCH(QString, copy);
     QFETCH(QStringList, after);
-    Installation installation;
+    Installation installation(program);
     const QString path = installation.DataFileBeside();
     const std::string file = path.toStdString();
     const std::string backup = BackupOf(installation).toStdString();
     DataFixture::Execute(file, DataFixture::DemoSql());
     const auto original = DataFixture::Dump(file);
+    // Where the program makes its temporary folder: one of the test's own for the Linux program,
+    // Windows' own for the Windows program (Wine keeps TMPDIR for its own server).
     QTemporaryDir temporary;
     QFile::setPermissions(temporary.path(), QFileDevice::Permissions(0x7777));
-    QStringList launcher = {QStringLiteral("env"), QStringLiteral("TMPDIR=") + temporary.path()};
+    const std::string scratch = program == Program::Linux ? temporary.path().toStdString()
+                                                          : installation.TemporaryFolder().toStdString();
+    // What is there of the program's: all of its own folder for the Linux program, the
+    // program's folders in Windows' one, which the other Windows tests use too.
+    const auto programsScratch = [&scratch, program] {
+        std::vector<std::string> names = Listing(scratch);
+        if (program != Program::Linux)
+            names.erase(std::remove_if(names.begin(), names.end(),
+                                       [](const std::string &name) { return name.rfind("ORVAPatch-0613-", 0) != 0; }),
+                        names.end());
+        return names;
+    };
+    const std::vector<std::string> scratchBefore = programsScratch();
+    QStringList launcher;
+    if (program == Program::Linux)
+        launcher = QStringList{QStringLiteral("env"), QStringLiteral("TMPDIR=") + temporary.path()};
     std::unique_ptr<OtherProgram> otherProgram;
     std::unique_ptr<LogWriter> logWriter;
+    std::unique_ptr<Unwritable> unwritableFolder;
     DataFixture elsewhere;
     int heldLock = -1;
     // A patch's own change to a taxon, made in one file only.
@@ -333,8 +359,10 @@ void TestSafeguards::WhatARunLeaves()
     } else if (before == QLatin1String("partial copy")) {
         WriteContent(backup + ".partial", "half a copy");
     } else if (before == QLatin1String("left folder")) {
-        QVERIFY(QDir(temporary.path()).mkpath(QStringLiteral("ORVAPatch-0613-a1B2c3")));
-        WriteContent(temporary.filePath(QStringLiteral("ORVAPatch-0613-a1B2c3/ORVAData.mdb")).toStdString(), "a copy");
+        // Named as each program names its own; the Windows one by a process number that runs no process.
+        const std::string left = scratch + (program == Program::Linux ? "/ORVAPatch-0613-a1B2c3" : "/ORVAPatch-0613-999996-0");
+        QVERIFY(QDir().mkpath(QString::fromStdString(left)));
+        WriteContent(left + "/ORVAData.mdb", "a copy");
     } else if (before == QLatin1String("in use")) {
         otherProgram = std::make_unique<OtherProgram>(file, OtherProgram::Lock::Exclusive);
     } else if (before == QLatin1String("writing")) {
@@ -342,6 +370,8 @@ void TestSafeguards::WhatARunLeaves()
     } else if (before == QLatin1String("another patch")) {
         heldLock = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(heldLock >= 0 && ::flock(heldLock, LOCK_EX | LOCK_NB) == 0);
+    } else if (before == QLatin1String("read-only folder") && program != Program::Linux) {
+        unwritableFolder = std::make_unique<Unwritable>(installation.Folder().toStdString());
     } else if (before == QLatin1String("read-only folder")) {
         if (!CanRunAsAnotherUser())
             QSKIP("needs root and runuser to run the program as an unprivileged user");
@@ -365,10 +395,15 @@ void TestSafeguards::WhatARunLeaves()
     // process's locks on it.
     const bool comparable = !otherProgram && !logWriter && before != QLatin1String("fifo");
     const std::string fileBefore = comparable ? ContentOf(file) : std::string();
-    QStringList spelled;
+    // A path in the data file's folder as the program takes it and names it.
+    const auto spelled = [&installation](QString text) {
+        return text.replace(QStringLiteral("FOLDER/"), installation.Named(installation.Folder() + QLatin1Char('/')))
+            .replace(QStringLiteral("FOLDER"), installation.Named(installation.Folder()));
+    };
+    QStringList spelledArguments;
     for (const QString &argument : arguments)
-        spelled.append(QString(argument).replace(QStringLiteral("FOLDER"), installation.Folder()));
-    const Installation::Result run = installation.Run(spelled, launcher);
+        spelledArguments.append(spelled(argument));
+    const Installation::Result run = installation.Run(spelledArguments, launcher);
     otherProgram.reset();
     logWriter.reset();
     if (heldLock >= 0)
@@ -376,9 +411,15 @@ void TestSafeguards::WhatARunLeaves()
 
     const QString printed = run.out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.err;
     QVERIFY2(run.exitStatus == exitStatus, qPrintable(printed));
+    // The texts as a record holds them, whether a value is quoted or bare (a Windows path always
+    // is quoted, with its backslashes doubled); how records quote is the grammar's test.
+    const auto unquoted = [](QString text) {
+        return text.replace(QStringLiteral("\\\\"), QStringLiteral("\\")).remove(QLatin1Char('"'));
+    };
     for (const QString &text : shows)
-        QVERIFY2(printed.contains(QString(text).replace(QStringLiteral("FOLDER"), installation.Folder())), qPrintable(printed));
-    QVERIFY(!printed.contains(temporary.path())); // a dry run's messages name the user's file
+        QVERIFY2(unquoted(printed).contains(unquoted(spelled(text))), qPrintable(printed));
+    // A dry run's messages name the user's file, never the temporary folder's copy.
+    QVERIFY(!printed.contains(QStringLiteral("ORVAPatch-0613-")));
     if (before != QLatin1String("fifo")) {
         const Value renamed = DataFixture::QueryValue(file, "SELECT count(*) FROM TLWBASE WHERE TAXA = 'Pseud. capillosus'");
         QCOMPARE(renamed, Value(patched ? 1 : 0));
@@ -388,14 +429,17 @@ void TestSafeguards::WhatARunLeaves()
     // A run that refuses, or finds the file past the patch, leaves its bytes as they were.
     if (comparable && (!patched || before == QLatin1String("later patch")))
         QCOMPARE(ContentOf(file), fileBefore);
+    // The Windows program's rows are the Linux program's on the same file.
+    if (program != Program::Linux && comparable && patched)
+        QVERIFY(DataFixture::Dump(file) == RowsTheLinuxProgramLeaves(fileBefore));
     if (!copy.isEmpty())
         QVERIFY(DataFixture::Dump(QDir(installation.Folder()).filePath(copy).toStdString()) == original);
-    std::vector<std::string> expected = {"ORVAPatch-0613"};
+    std::vector<std::string> expected = {installation.ProgramFileName().toStdString()};
     for (const QString &name : after)
         expected.push_back(name.toStdString());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(Listing(installation.Folder().toStdString()), expected);
-    QCOMPARE(Listing(temporary.path().toStdString()), std::vector<std::string>{});
+    QCOMPARE(programsScratch(), scratchBefore);
 }
 
 void TestSafeguards::LockTakenMidRunEndsTheScript()

@@ -1,6 +1,7 @@
 // The built program itself, run without a window as an administrator would: options, exit
 // statuses, the log it prints, and the data file it patches or leaves alone.
 #include "patch0613/PatchContent.h"
+#include "support/BothPrograms.h"
 #include "support/DataFixture.h"
 #include "support/FileStates.h"
 #include "support/Files.h"
@@ -61,6 +62,7 @@ private slots:
 
 void TestUnattended::Options_data()
 {
+    AddProgramColumns();
     QTest::addColumn<QString>("file");          // the data file: "fresh", "patched" (after a run), "read-only" or "none"
     QTest::addColumn<bool>("beside");           // beside the program, or elsewhere
     QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the data file's path
@@ -69,44 +71,49 @@ void TestUnattended::Options_data()
     QTest::addColumn<QString>("summary");       // the line before the last; empty: not looked at
     QTest::addColumn<QString>("lastLine");      // what the last line of standard output begins with; empty: none
 
-    const QString dryRun = QStringLiteral("--dry-run");
-    const QString unattended = QStringLiteral("--unattended");
-    const QString dataFile = QStringLiteral("--data-file");
-    QTest::newRow("dry run, fresh file") << "fresh" << true << QStringList{dryRun} << 3 << false
-        << "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: "
-           "Dry run: the patch would change the data file; nothing was written."
-        << "result outcome=would-change exit=3 rows=99 failed=0 backup=none data-file=";
-    QTest::newRow("dry run, read-only file elsewhere") << "read-only" << false << QStringList{dryRun, dataFile, "FILE"}
-        << 3 << false << "" << "result outcome=would-change exit=3 ";
-    QTest::newRow("dry run after a complete run") << "patched" << true << QStringList{dryRun} << 0 << false
-        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change."
-        << "result outcome=nothing-to-do exit=0 rows=0 failed=0 backup=none data-file=";
-    QTest::newRow("dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false
-        << NoDataFileSummary << "result outcome=no-data-file exit=2 rows=0 failed=0 backup=none data-file=none";
-    QTest::newRow("first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary
-        << "result outcome=applied exit=0 rows=99 failed=0 backup=";
-    QTest::newRow("re-run") << "patched" << true << QStringList{unattended} << 0 << false
-        << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: "
-           "Patch 0613 was already applied; nothing was changed."
-        << "result outcome=already-applied exit=0 rows=0 failed=0 backup=";
-    QTest::newRow("data file elsewhere") << "fresh" << false << QStringList{unattended, "--data-file=FILE"} << 0 << true
-        << FirstRunSummary << "result outcome=applied exit=0 rows=99 ";
-    QTest::newRow("data file elsewhere, missing") << "none" << false << QStringList{unattended, dataFile, "FILE"} << 2
-        << false << NoDataFileSummary << "result outcome=no-data-file exit=2 ";
-    QTest::newRow("help") << "none" << true << QStringList{"--help"} << 0 << false << ""
-        << "  77  no permission to write the data file or its folder";
-    QTest::newRow("version") << "none" << true << QStringList{"--version"} << 0 << false << "" << "ORVAPatch-0613 1.0.0.771";
-    QTest::newRow("unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "" << "";
-    QTest::newRow("a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "" << "";
-    QTest::newRow("data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "" << "";
-    QTest::newRow("log option without a file") << "fresh" << true << QStringList{unattended, "--log"} << 64 << false << "" << "";
-    // The Windows spellings only where the program is built for Windows.
-    QTest::newRow("a Windows silent switch") << "fresh" << true << QStringList{"/S"} << 64 << false << "" << "";
-    QTest::newRow("the window with an unknown argument") << "fresh" << true << QStringList{"--quiet"} << 64 << false << "" << "";
+    for (const Program program : Programs) {
+        const bool windows = program != Program::Linux;
+        const QString dryRun = QStringLiteral("--dry-run");
+        const QString unattended = QStringLiteral("--unattended");
+        const QString dataFile = QStringLiteral("--data-file");
+        ProgramRow(program, "dry run, fresh file") << "fresh" << true << QStringList{dryRun} << 3 << false
+            << "summary renamed 34, notes written 53, not found 0, failed 0, rows changed 99: "
+               "Dry run: the patch would change the data file; nothing was written."
+            << "result outcome=would-change exit=3 rows=99 failed=0 backup=none data-file=";
+        ProgramRow(program, "dry run, read-only file elsewhere") << "read-only" << false << QStringList{dryRun, dataFile, "FILE"}
+            << 3 << false << "" << "result outcome=would-change exit=3 ";
+        ProgramRow(program, "dry run after a complete run") << "patched" << true << QStringList{dryRun} << 0 << false
+            << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: Dry run: nothing would change."
+            << "result outcome=nothing-to-do exit=0 rows=0 failed=0 backup=none data-file=";
+        ProgramRow(program, "dry run, missing file") << "none" << false << QStringList{dryRun, dataFile, "FILE"} << 2 << false
+            << NoDataFileSummary << "result outcome=no-data-file exit=2 rows=0 failed=0 backup=none data-file=none";
+        ProgramRow(program, "first run") << "fresh" << true << QStringList{unattended} << 0 << true << FirstRunSummary
+            << "result outcome=applied exit=0 rows=99 failed=0 backup=";
+        ProgramRow(program, "re-run") << "patched" << true << QStringList{unattended} << 0 << false
+            << "summary renamed 0, notes written 0, not found 34, failed 0, rows changed 0: "
+               "Patch 0613 was already applied; nothing was changed."
+            << "result outcome=already-applied exit=0 rows=0 failed=0 backup=";
+        ProgramRow(program, "data file elsewhere") << "fresh" << false << QStringList{unattended, "--data-file=FILE"} << 0 << true
+            << FirstRunSummary << "result outcome=applied exit=0 rows=99 ";
+        ProgramRow(program, "data file elsewhere, missing") << "none" << false << QStringList{unattended, dataFile, "FILE"} << 2
+            << false << NoDataFileSummary << "result outcome=no-data-file exit=2 ";
+        ProgramRow(program, "help") << "none" << true << QStringList{"--help"} << 0 << false << ""
+            << "  77  no permission to write the data file or its folder";
+        ProgramRow(program, "version") << "none" << true << QStringList{"--version"} << 0 << false << "" << "ORVAPatch-0613 1.0.0.771";
+        ProgramRow(program, "unknown option") << "fresh" << true << QStringList{unattended, "--quiet"} << 64 << false << "" << "";
+        ProgramRow(program, "a path without its option") << "fresh" << true << QStringList{dryRun, "ORVAData.mdb"} << 64 << false << "" << "";
+        ProgramRow(program, "data file option without a path") << "fresh" << true << QStringList{unattended, dataFile} << 64 << false << "" << "";
+        ProgramRow(program, "log option without a file") << "fresh" << true << QStringList{unattended, "--log"} << 64 << false << "" << "";
+        // The Windows spellings only where the program is built for Windows.
+        ProgramRow(program, "a Windows silent switch") << "fresh" << true << QStringList{"/S"} << (windows ? 0 : 64) << windows
+            << (windows ? FirstRunSummary : QString()) << (windows ? "result outcome=applied exit=0 rows=99 " : "");
+        ProgramRow(program, "the window with an unknown argument") << "fresh" << true << QStringList{"--quiet"} << 64 << false << "" << "";
+    }
 }
 
 void TestUnattended::Options()
 {
+    QFETCH_PROGRAM(program);
     QFETCH(QString, file);
     QFETCH(bool, beside);
     QFETCH(QStringList, arguments);
@@ -115,17 +122,19 @@ void TestUnattended::Options()
     const QString unattended = QStringLiteral("--unattended");
     QFETCH(QString, summary);
     QFETCH(QString, lastLine);
-    Installation installation;
+    Installation installation(program);
     DataFixture elsewhere;
     const QString path = beside ? installation.DataFileBeside()
                                 : QString::fromStdString(elsewhere.Folder() + "/ORVAData.mdb");
     if (file != QLatin1String("none"))
         DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
     if (file == QLatin1String("patched"))
-        QCOMPARE(installation.Run({QStringLiteral("--unattended"), QStringLiteral("--data-file"), path}).exitStatus, 0);
+        QCOMPARE(installation.Run({QStringLiteral("--unattended"), QStringLiteral("--data-file"), installation.Named(path)})
+                     .exitStatus,
+                 0);
     if (file == QLatin1String("read-only"))
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    arguments.replaceInStrings(QStringLiteral("FILE"), path);
+    arguments.replaceInStrings(QStringLiteral("FILE"), installation.Named(path));
     const std::string dataFolder = QFileInfo(path).path().toStdString();
     const std::string programFolder = installation.Folder().toStdString();
     const std::string before = ContentOf(path.toStdString());
@@ -135,6 +144,9 @@ void TestUnattended::Options()
     const Installation::Result run = installation.Run(arguments);
     QCOMPARE(run.exitStatus, exitStatus);
     QCOMPARE(ContentOf(path.toStdString()) != before, fileChanges);
+    // The Windows program's rows are the Linux program's on the same file.
+    if (program != Program::Linux && fileChanges)
+        QVERIFY(DataFixture::Dump(path.toStdString()) == RowsTheLinuxProgramLeaves(before));
     // Nothing is created beside the data file or the program (no journal, lock or scratch copy)
     // but the backup a patch that writes makes first.
     const auto withBackup = [&](const std::string &folder, std::vector<std::string> files) {
@@ -153,10 +165,10 @@ void TestUnattended::Options()
         QVERIFY2(run.out.last().startsWith(lastLine), qPrintable(run.out.last()));
     }
     if (!run.out.isEmpty() && run.out.last().startsWith(QStringLiteral("result "))) {
-        const QString named = file == QLatin1String("none") ? QStringLiteral("none") : QDir::toNativeSeparators(path);
+        const QString named = file == QLatin1String("none") ? QStringLiteral("none") : installation.Named(path);
         QVERIFY2(run.out.last().endsWith(QStringLiteral(" data-file=") + named), qPrintable(run.out.last()));
         const QString backup = fileChanges || (file == QLatin1String("patched") && arguments.contains(unattended))
-            ? QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb"))
+            ? installation.Named(QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb")))
             : QStringLiteral("none");
         QVERIFY2(run.out.last().contains(QStringLiteral(" backup=") + backup + QLatin1Char(' ')), qPrintable(run.out.last()));
     }
@@ -198,36 +210,40 @@ void TestUnattended::Options()
     }
     if (exitStatus != 64 && file != QLatin1String("none")) {
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        QCOMPARE(run.out.first(), QStringLiteral("data-file ") + QDir::toNativeSeparators(path));
+        QCOMPARE(run.out.first(), QStringLiteral("data-file ") + installation.Named(path));
     }
 }
 
 void TestUnattended::Outcomes_data()
 {
+    AddProgramColumns();
     QTest::addColumn<QString>("beside");   // "demo", "broken" (script fails) or "" (none)
     QTest::addColumn<QString>("setting");  // "demo" names a data file elsewhere, "" none
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<QString>("message");  // a text standard error must hold
 
-    const QStringList unattended{QStringLiteral("--unattended")};
-    QTest::newRow("failing data file") << "broken" << "" << unattended << 1
-        << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
-    QTest::newRow("failing data file, dry run") << "broken" << "" << QStringList{"--dry-run"} << 1
-        << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
-    QTest::newRow("no data file") << "" << "" << unattended << 2
-        << "message \"ORVA Patch 0613\" \"ORVA Patch failed to locate the ORVAData.mdb data file at ";
-    QTest::newRow("the setting's path") << "" << "demo" << unattended << 0 << "";
+    for (const Program program : Programs) {
+        const QStringList unattended{QStringLiteral("--unattended")};
+        ProgramRow(program, "failing data file") << "broken" << "" << unattended << 1
+            << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
+        ProgramRow(program, "failing data file, dry run") << "broken" << "" << QStringList{"--dry-run"} << 1
+            << "\\nPatch Failed to update ORVA Quanta GKM Database\" answer OK";
+        ProgramRow(program, "no data file") << "" << "" << unattended << 2
+            << "message \"ORVA Patch 0613\" \"ORVA Patch failed to locate the ORVAData.mdb data file at ";
+        ProgramRow(program, "the setting's path") << "" << "demo" << unattended << 0 << "";
+    }
 }
 
 void TestUnattended::Outcomes()
 {
+    QFETCH_PROGRAM(program);
     QFETCH(QString, beside);
     QFETCH(QString, setting);
     QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
     QFETCH(QString, message);
-    Installation installation;
+    Installation installation(program);
     if (!beside.isEmpty()) {
         DataFixture::Execute(installation.DataFileBeside().toStdString(), DataFixture::DemoSql());
         if (beside == QLatin1String("broken"))
@@ -261,7 +277,8 @@ void TestUnattended::Outcomes()
         QCOMPARE(run.out, (QStringList{NoDataFileSummary, QStringLiteral("result outcome=no-data-file exit=2 rows=0 "
                                                                          "failed=0 backup=none data-file=none")}));
     if (!setting.isEmpty()) {
-        QCOMPARE(run.out.first(), QString::fromStdString("data-file " + elsewhere.Folder() + "/ORVAData.mdb"));
+        QCOMPARE(run.out.first(),
+                 QStringLiteral("data-file ") + installation.Named(QString::fromStdString(elsewhere.Folder() + "/ORVAData.mdb")));
         QCOMPARE(run.out.at(run.out.size() - 2), FirstRunSummary);
         QVERIFY(!QFileInfo::exists(installation.DataFileBeside()));
     }
@@ -478,6 +495,7 @@ void TestUnattended::EveryRecordReadsBackByTheGrammar()
 
 void TestUnattended::Restore_data()
 {
+    AddProgramColumns();
     QTest::addColumn<QString>("state");        // what stands beside the program before --restore
     QTest::addColumn<QStringList>("arguments"); // after --restore
     QTest::addColumn<int>("exitStatus");
@@ -485,46 +503,51 @@ void TestUnattended::Restore_data()
     QTest::addColumn<QString>("dataFileEnds");  // "original", "patched" or "unchanged"
     QTest::addColumn<QString>("why");           // what standard error must tell; empty: nothing
 
-    QTest::newRow("after a patch") << "patched" << QStringList{} << 0 << "restored" << "original" << "";
-    QTest::newRow("dry run") << "patched" << QStringList{"--dry-run"} << 3 << "would-change" << "unchanged" << "";
-    // A restore stopped at each of its writes: the next one completes it.
-    QTest::newRow("stopped keeping the patched file") << "kept half" << QStringList{} << 0 << "restored" << "original" << "";
-    QTest::newRow("stopped after keeping the patched file") << "kept" << QStringList{} << 0 << "restored" << "original" << "";
-    QTest::newRow("stopped copying the backup") << "restoring half" << QStringList{} << 0 << "restored" << "original" << "";
-    QTest::newRow("stopped before its rename") << "restoring" << QStringList{} << 0 << "restored" << "original" << "";
-    QTest::newRow("stopped after its rename") << "renamed" << QStringList{} << 0 << "already-restored" << "unchanged" << "";
-    QTest::newRow("data file reached through a link") << "linked" << QStringList{} << 0 << "restored" << "original" << "";
-    QTest::newRow("backup is a link to the data file") << "backup linked" << QStringList{} << 1 << "not-applied"
-        << "unchanged" << "it is not a file of its own";
-    QTest::newRow("backup is another laboratory's file") << "backup of another laboratory" << QStringList{} << 1
-        << "not-applied" << "unchanged" << "its rows in Panels are not the data file's, so it is not a copy of this data file.";
-    QTest::newRow("no backup") << "fresh" << QStringList{} << 2 << "no-data-file" << "unchanged"
-        << "There is no backup copy ";
-    QTest::newRow("no data file") << "none" << QStringList{} << 2 << "no-data-file" << "unchanged"
-        << "failed to locate the ORVAData.mdb data file";
-    QTest::newRow("backup already patched") << "backup patched" << QStringList{} << 1 << "not-applied" << "unchanged"
-        << "its update history already names Patch 0613, so it is not from before the patch.";
-    QTest::newRow("backup of another data file") << "backup of another" << QStringList{} << 1 << "not-applied"
-        << "unchanged" << "so it is not a copy of this data file.";
-    QTest::newRow("damaged backup") << "backup damaged" << QStringList{} << 1 << "not-applied" << "unchanged"
-        << "cannot be restored: it cannot be read";
-    QTest::newRow("patched file's name taken") << "after taken" << QStringList{} << 1 << "not-applied" << "unchanged"
-        << "stands where the patched file would be kept; move it away first.";
-    QTest::newRow("data file locked") << "locked" << QStringList{} << 75 << "not-applied" << "unchanged"
-        << "Error : 3045 The data file is in use by another program; close the compendium and try again";
-    QTest::newRow("another patch at work") << "lock held" << QStringList{} << 75 << "not-applied" << "unchanged"
-        << "Error : 3045 The patch is already running on this data file.";
+    for (const Program program : Programs) {
+        ProgramRow(program, "after a patch") << "patched" << QStringList{} << 0 << "restored" << "original" << "";
+        ProgramRow(program, "dry run") << "patched" << QStringList{"--dry-run"} << 3 << "would-change" << "unchanged" << "";
+        // A restore stopped at each of its writes: the next one completes it.
+        ProgramRow(program, "stopped keeping the patched file") << "kept half" << QStringList{} << 0 << "restored" << "original" << "";
+        ProgramRow(program, "stopped after keeping the patched file") << "kept" << QStringList{} << 0 << "restored" << "original" << "";
+        ProgramRow(program, "stopped copying the backup") << "restoring half" << QStringList{} << 0 << "restored" << "original" << "";
+        ProgramRow(program, "stopped before its rename") << "restoring" << QStringList{} << 0 << "restored" << "original" << "";
+        ProgramRow(program, "stopped after its rename") << "renamed" << QStringList{} << 0 << "already-restored" << "unchanged" << "";
+        ProgramRow(program, "data file reached through a link") << "linked" << QStringList{} << 0 << "restored" << "original" << "";
+        // Windows, which Wine shows a symbolic link to as the file itself, finds the file's identity.
+        ProgramRow(program, "backup is a link to the data file") << "backup linked" << QStringList{} << 1 << "not-applied"
+            << "unchanged"
+            << (program == Program::Linux ? "it is not a file of its own" : "it is the data file itself under another name");
+        ProgramRow(program, "backup is another laboratory's file") << "backup of another laboratory" << QStringList{} << 1
+            << "not-applied" << "unchanged" << "its rows in Panels are not the data file's, so it is not a copy of this data file.";
+        ProgramRow(program, "no backup") << "fresh" << QStringList{} << 2 << "no-data-file" << "unchanged"
+            << "There is no backup copy ";
+        ProgramRow(program, "no data file") << "none" << QStringList{} << 2 << "no-data-file" << "unchanged"
+            << "failed to locate the ORVAData.mdb data file";
+        ProgramRow(program, "backup already patched") << "backup patched" << QStringList{} << 1 << "not-applied" << "unchanged"
+            << "its update history already names Patch 0613, so it is not from before the patch.";
+        ProgramRow(program, "backup of another data file") << "backup of another" << QStringList{} << 1 << "not-applied"
+            << "unchanged" << "so it is not a copy of this data file.";
+        ProgramRow(program, "damaged backup") << "backup damaged" << QStringList{} << 1 << "not-applied" << "unchanged"
+            << "cannot be restored: it cannot be read";
+        ProgramRow(program, "patched file's name taken") << "after taken" << QStringList{} << 1 << "not-applied" << "unchanged"
+            << "stands where the patched file would be kept; move it away first.";
+        ProgramRow(program, "data file locked") << "locked" << QStringList{} << 75 << "not-applied" << "unchanged"
+            << "Error : 3045 The data file is in use by another program; close the compendium and try again";
+        ProgramRow(program, "another patch at work", PatchLockNotOnWindows) << "lock held" << QStringList{} << 75 << "not-applied" << "unchanged"
+            << "Error : 3045 The patch is already running on this data file.";
+    }
 }
 
 void TestUnattended::Restore()
 {
+    QFETCH_PROGRAM(program);
     QFETCH(QString, state);
     QFETCH(QStringList, arguments);
     QFETCH(int, exitStatus);
     QFETCH(QString, outcome);
     QFETCH(QString, dataFileEnds);
     QFETCH(QString, why);
-    Installation installation;
+    Installation installation(program);
     const QString path = installation.DataFileBeside();
     const QDir folder(installation.Folder());
     // The data file reached through a link beside the program lies in a folder of its own,
@@ -596,7 +619,7 @@ void TestUnattended::Restore()
         QCOMPARE(ContentOf(path.toStdString()), before);
         QCOMPARE(Listing(folder.path().toStdString()), filesBefore); // no copy, lock or journal left
         if (exitStatus == 3)
-            QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + path));
+            QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + installation.Named(path)));
         return;
     }
     // Restored: the original rows are back, the patched file is kept beside them, the backup stays;
@@ -605,13 +628,15 @@ void TestUnattended::Restore()
     QCOMPARE(DataFixture::Dump(kept.toStdString()), patched);
     QCOMPARE(DataFixture::Dump(backup.toStdString()), original);
     QCOMPARE(QFileInfo(path).isSymLink(), linked);
-    QCOMPARE(run.out.last(), QStringLiteral("result outcome=restored exit=0 rows=0 failed=0 backup=%1 data-file=%2").arg(backup, path));
+    QCOMPARE(run.out.last(), QStringLiteral("result outcome=restored exit=0 rows=0 failed=0 backup=%1 data-file=%2")
+                                 .arg(installation.Named(backup), installation.Named(path)));
     QCOMPARE(run.out.filter(QRegularExpression(QStringLiteral("^restore "))),
-             (QStringList{QStringLiteral("restore kept ") + kept, QStringLiteral("restore replaced ") + realPath}));
+             (QStringList{QStringLiteral("restore kept ") + installation.Named(kept),
+                          QStringLiteral("restore replaced ") + installation.Named(realPath)}));
     const std::vector<std::string> files = Listing(realFolder.path().toStdString());
     std::set<std::string> expected = {"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb"};
     if (!linked)
-        expected.insert("ORVAPatch-0613");
+        expected.insert(installation.ProgramFileName().toStdString());
     QCOMPARE(std::set<std::string>(files.cbegin(), files.cend()), expected);
     // The patch applies again after a restore, onto the same rows as the first time.
     const Installation::Result again = installation.Run({QStringLiteral("--unattended")});

@@ -10,6 +10,7 @@
 #include "support/LogRecords.h"
 #include "support/OtherProgram.h"
 #include "support/TempFolder.h"
+#include "support/Unwritable.h"
 #include "support/ValuePrinting.h"
 
 #include <doctest/doctest.h>
@@ -60,22 +61,26 @@ enum class Run {
     DryRunReadOnly,    // the same for a dry run
     Killed,            // killed amid the steps: no history row
     Window,            // Apply pressed, then Exit answered Yes: ORVA.exe started minimized
-    ThroughHardLink,   // a second run through a hard link while the first works: exit 75, nothing written
-    CheckNotPatched,   // /check: exit 3, nothing written, nothing made beside the file
-    CheckPatched,      // /check: exit 0, the same
-    CheckWhileRead,    // /check while another program reads the file: exit 0, the same
-    NoDriver,          // only the other bitness's Access driver: exit 69, with and without its
-                       // registry key, which decides whether the other program is named
-    LogRefused,        // /log on a share that cannot be reached, or naming a folder: exit 73,
-                       // nothing read or written
+    // A second run while the first works, through another name of the file: exit 75, nothing written.
+    ThroughHardLink,     // a hard link beside it
+    ThroughSymbolicLink, // a symbolic link in another folder
+    ThroughLinkedFolder, // another folder that leads to the file's folder, as a junction does
+    CheckNotPatched,     // /check: exit 3, nothing written, nothing made beside the file
+    CheckPatched,        // /check: exit 0, the same
+    CheckWhileRead,      // /check while another program reads the file: exit 0, the same
+    NoDriver,            // only the other bitness's Access driver: exit 69, with and without its
+                         // registry key, which decides whether the other program is named
+    LogRefused,          // /log on a share that cannot be reached, or naming a folder: exit 73,
+                         // nothing read or written
 };
 
 const char *NameOf(Run run)
 {
     static const char *const names[] = {"dry run (would change)", "dry run (nothing to change)", "patch", "re-run",
                                         "locked", "held at start", "read-only", "dry run (read-only)",
-                                        "killed", "window", "through a hard link", "check (not patched)",
-                                        "check (patched)", "check (while read)", "no driver", "log refused"};
+                                        "killed", "window", "through a hard link", "through a symbolic link",
+                                        "through a linked folder", "check (not patched)", "check (patched)",
+                                        "check (while read)", "no driver", "log refused"};
     return names[static_cast<int>(run)];
 }
 
@@ -169,6 +174,17 @@ const Case Cases[] = {
      Naming::VerbatimDrive, {Run::Patch}},
     {"one patch at a time, whatever name reaches the file", Bitness::X86, Route::Sqlite, Naming::WindowsPath,
      {Run::ThroughHardLink, Run::Patch}},
+    // What a run leaves on an Access file, where the rows go through the driver.
+    {"Access file held by another program, then free", Bitness::X86, Route::Access, Naming::WindowsPath,
+     {Run::Locked, Run::Patch}},
+    {"Access file: a run killed amid the steps, then run again", Bitness::X86, Route::Access, Naming::WindowsPath,
+     {Run::Killed, Run::Patch}},
+    {"Access file that cannot be written: patch, dry run, then writable", Bitness::X86, Route::Access,
+     Naming::WindowsPath, {Run::ReadOnly, Run::DryRunReadOnly, Run::Patch}},
+    {"Access file: one patch at a time, whatever name reaches the file", Bitness::X86, Route::Access,
+     Naming::WindowsPath, {Run::ThroughHardLink, Run::ThroughSymbolicLink, Run::ThroughLinkedFolder, Run::Patch}},
+    {"SQLite file reached through a symbolic link or a linked folder: one patch at a time", Bitness::X86,
+     Route::Sqlite, Naming::WindowsPath, {Run::ThroughSymbolicLink, Run::ThroughLinkedFolder, Run::Patch}},
     {"checks of a SQLite file: fresh, patched, patched while the compendium reads it", Bitness::X86, Route::Sqlite,
      Naming::WindowsPath, {Run::CheckNotPatched, Run::Patch, Run::CheckPatched, Run::CheckWhileRead}},
     {"checks of an Access file: fresh, patched", Bitness::X86, Route::Access, Naming::WindowsPath,
@@ -358,30 +374,6 @@ std::string WindowsPath(const std::string &path)
     return windows;
 }
 
-// The data file cannot be written while this lives: it has no write permission, and where the
-// tests run as root, whom Wine lets write anyway, it is immutable too.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(std::string path) : path_(std::move(path))
-    {
-        chmod(path_.c_str(), 0444);
-        if (geteuid() == 0)
-            REQUIRE_MESSAGE(RunToEnd({"chattr", "+i", path_}).status == 0,
-                            "chattr +i failed: the file system keeps no immutable attribute for ", path_);
-    }
-    ~ReadOnlyFile()
-    {
-        if (geteuid() == 0)
-            CHECK(RunToEnd({"chattr", "-i", path_}).status == 0);
-        chmod(path_.c_str(), 0644);
-    }
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-private:
-    std::string path_;
-};
-
 // The rows of the Access route's file: the demo's columns typed as in Access (short texts of
 // a length, notes as Memo), then the variant's change, then each Date/Time in the driver's form.
 std::string AccessRowsSql(const std::string &change)
@@ -522,7 +514,7 @@ public:
         }
         case Run::ReadOnly:
         case Run::DryRunReadOnly: {
-            const ReadOnlyFile readOnly(dataPath_);
+            const Unwritable readOnly(dataPath_);
             const Outcome refused = Patch({run == Run::ReadOnly ? "--unattended" : "--dry-run"});
             CHECK_MESSAGE(refused.status == 77, refused.out, refused.err); // fix the permissions
             CHECK(refused.err.find("Error : 3027 The data file or its folder cannot be written") != std::string::npos);
@@ -545,7 +537,9 @@ public:
             ApplyAndExitInWindow();
             break;
         case Run::ThroughHardLink:
-            SecondRunThroughHardLink();
+        case Run::ThroughSymbolicLink:
+        case Run::ThroughLinkedFolder:
+            SecondRunThrough(run);
             break;
         case Run::CheckNotPatched:
         case Run::CheckPatched:
@@ -670,12 +664,21 @@ private:
     }
 
     // The first run waits for the write lock another program holds; a second one, started
-    // meanwhile through a hard link of the same file under another name, meets the lock of the
-    // file's identity and leaves the file alone.
-    void SecondRunThroughHardLink()
+    // meanwhile through another name of the same file, meets the lock of the file's identity
+    // and leaves the file alone.
+    void SecondRunThrough(Run run)
     {
-        const std::string link = dataFolder_ + "/Other.mdb";
-        fs::create_hard_link(dataPath_, link);
+        TempFolder elsewhere;
+        std::string link = dataFolder_ + "/Other.mdb";
+        if (run == Run::ThroughHardLink) {
+            fs::create_hard_link(dataPath_, link);
+        } else if (run == Run::ThroughSymbolicLink) {
+            link = elsewhere.FilePath("ORVAData.mdb");
+            fs::create_symlink(dataPath_, link);
+        } else {
+            fs::create_directory_symlink(dataFolder_, elsewhere.FilePath("Linked"));
+            link = elsewhere.FilePath("Linked") + "/ORVAData.mdb";
+        }
         const std::string before = ContentOf(dataPath_);
         const OtherProgram other(rowsPath_, OtherProgram::Lock::Writing);
         TempFolder logs;
@@ -688,7 +691,8 @@ private:
         CHECK(firstOutcome.status == 75); // the other program kept its write lock throughout
         CHECK(ContentOf(dataPath_) == before);
         CHECK(!fs::exists(link + ".lock"));
-        fs::remove(link);
+        if (run == Run::ThroughHardLink)
+            fs::remove(link);
     }
 
     // The driver list of the other bitness only: the driver manager cannot load its driver. The
