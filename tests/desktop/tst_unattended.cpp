@@ -165,10 +165,10 @@ void TestUnattended::Options()
         QVERIFY2(run.out.last().startsWith(lastLine), qPrintable(run.out.last()));
     }
     if (!run.out.isEmpty() && run.out.last().startsWith(QStringLiteral("result "))) {
-        const QString named = file == QLatin1String("none") ? QStringLiteral("none") : installation.Named(path);
+        const QString named = file == QLatin1String("none") ? QStringLiteral("none") : installation.Recorded(path);
         QVERIFY2(run.out.last().endsWith(QStringLiteral(" data-file=") + named), qPrintable(run.out.last()));
         const QString backup = fileChanges || (file == QLatin1String("patched") && arguments.contains(unattended))
-            ? installation.Named(QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb")))
+            ? installation.Recorded(QFileInfo(path).dir().filePath(QStringLiteral("ORVAData-before-0613.mdb")))
             : QStringLiteral("none");
         QVERIFY2(run.out.last().contains(QStringLiteral(" backup=") + backup + QLatin1Char(' ')), qPrintable(run.out.last()));
     }
@@ -210,7 +210,7 @@ void TestUnattended::Options()
     }
     if (exitStatus != 64 && file != QLatin1String("none")) {
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        QCOMPARE(run.out.first(), QStringLiteral("data-file ") + installation.Named(path));
+        QCOMPARE(run.out.first(), QStringLiteral("data-file ") + installation.Recorded(path));
     }
 }
 
@@ -278,7 +278,7 @@ void TestUnattended::Outcomes()
                                                                          "failed=0 backup=none data-file=none")}));
     if (!setting.isEmpty()) {
         QCOMPARE(run.out.first(),
-                 QStringLiteral("data-file ") + installation.Named(QString::fromStdString(elsewhere.Folder() + "/ORVAData.mdb")));
+                 QStringLiteral("data-file ") + installation.Recorded(QString::fromStdString(elsewhere.Folder() + "/ORVAData.mdb")));
         QCOMPARE(run.out.at(run.out.size() - 2), FirstRunSummary);
         QVERIFY(!QFileInfo::exists(installation.DataFileBeside()));
     }
@@ -619,7 +619,7 @@ void TestUnattended::Restore()
         QCOMPARE(ContentOf(path.toStdString()), before);
         QCOMPARE(Listing(folder.path().toStdString()), filesBefore); // no copy, lock or journal left
         if (exitStatus == 3)
-            QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + installation.Named(path)));
+            QVERIFY(run.out.contains(QStringLiteral("restore would-replace ") + installation.Recorded(path)));
         return;
     }
     // Restored: the original rows are back, the patched file is kept beside them, the backup stays;
@@ -629,10 +629,10 @@ void TestUnattended::Restore()
     QCOMPARE(DataFixture::Dump(backup.toStdString()), original);
     QCOMPARE(QFileInfo(path).isSymLink(), linked);
     QCOMPARE(run.out.last(), QStringLiteral("result outcome=restored exit=0 rows=0 failed=0 backup=%1 data-file=%2")
-                                 .arg(installation.Named(backup), installation.Named(path)));
+                                 .arg(installation.Recorded(backup), installation.Recorded(path)));
     QCOMPARE(run.out.filter(QRegularExpression(QStringLiteral("^restore "))),
-             (QStringList{QStringLiteral("restore kept ") + installation.Named(kept),
-                          QStringLiteral("restore replaced ") + installation.Named(realPath)}));
+             (QStringList{QStringLiteral("restore kept ") + installation.Recorded(kept),
+                          QStringLiteral("restore replaced ") + installation.Recorded(realPath)}));
     const std::vector<std::string> files = Listing(realFolder.path().toStdString());
     std::set<std::string> expected = {"ORVAData.mdb", "ORVAData-before-0613.mdb", "ORVAData-after-0613.mdb"};
     if (!linked)

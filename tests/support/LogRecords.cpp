@@ -143,3 +143,29 @@ std::optional<ParsedRecord> ParseRecord(const std::string &line)
         return std::nullopt;
     return record;
 }
+
+std::string WrittenValue(const std::string &value)
+{
+    if (!value.empty() && value.find_first_of(" \t\"\\=\n\r") == std::string::npos)
+        return value;
+    std::string written = "\"";
+    for (const char c : value) {
+        switch (c) {
+        case '"':
+            written += "\\\"";
+            break;
+        case '\\':
+            written += "\\\\";
+            break;
+        case '\n':
+            written += "\\n";
+            break;
+        case '\r':
+            written += "\\r";
+            break;
+        default:
+            written += c;
+        }
+    }
+    return written + '"';
+}

@@ -26,3 +26,5 @@ struct ParsedRecord {
 // The record one line holds (without its line break, "\r\n" or "\n"); none when the line
 // breaks the grammar anywhere.
 std::optional<ParsedRecord> ParseRecord(const std::string &line);
+// A value as the grammar writes it: bare where it may be, else quoted with its escapes.
+std::string WrittenValue(const std::string &value);

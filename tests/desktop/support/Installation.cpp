@@ -1,6 +1,7 @@
 #include "support/Installation.h"
 
 #include "support/Files.h"
+#include "support/LogRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,11 @@ QString Installation::Named(const QString &path) const
     if (program_ == Program::Linux || !path.startsWith(QLatin1Char('/')))
         return path;
     return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString Installation::Recorded(const QString &path) const
+{
+    return QString::fromStdString(WrittenValue(Named(path).toStdString()));
 }
 
 Installation::~Installation()

@@ -40,6 +40,9 @@ public:
     QString DataFileBeside() const;
     // A path as the program takes it and names it: a drive path (Z:\...) for the Windows program.
     QString Named(const QString &path) const;
+    // The same as a record writes it: quoted by the records' grammar where it must be (a
+    // Windows path always, for its backslashes).
+    QString Recorded(const QString &path) const;
     // The DataPath setting: in a settings folder of the installation's own for the Linux
     // program, in the Wine prefix's registry (until the installation ends) for the Windows one.
     void SetDataPathSetting(const QString &path);
