@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // What the file system refused: the program's number for it (ErrNo) and the system's reason
@@ -20,3 +21,8 @@ FileRefusal RenameOver(const std::string &from, const std::string &to);
 // Makes what was written to a file, or a folder's entries (a file renamed into it), reach the
 // disk before the program goes on. False when the system refused.
 bool FlushToDisk(const std::string &path);
+// The file at path opened for appending, made when missing, without waiting for a reader (a
+// FIFO) or a device; null, with why, when it is not a regular file or does not open.
+std::FILE *OpenForAppending(const std::string &path, std::string &why);
+// Why OpenForAppending refuses what is not a regular file.
+inline constexpr const char *NotARegularFile = "not a regular file";

@@ -1,7 +1,10 @@
 #include "shell/LogFile.h"
 
 #include "BuildIdentity.h"
+#include "foundation/Calendar.h"
 #include "foundation/FileIdentity.h"
+#include "foundation/FileOperations.h"
+#include "foundation/Machine.h"
 #include "shell/BackupSet.h"
 #include "shell/ConsoleOutput.h"
 #include "shell/PatchIdentity.h"
@@ -12,86 +15,12 @@
 #include <cstring>
 #include <ctime>
 
-#ifdef _WIN32
-#include "foundation/Text.h"
-
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 std::string TwoDigits(int number)
 {
     return (number < 10 ? "0" : "") + std::to_string(number);
-}
-
-std::string HostName()
-{
-#ifdef _WIN32
-    const char *name = std::getenv("COMPUTERNAME");
-    return name ? name : "";
-#else
-    char name[256] = {};
-    return gethostname(name, sizeof name - 1) == 0 ? name : "";
-#endif
-}
-
-std::string UserName()
-{
-#ifdef _WIN32
-    const char *name = std::getenv("USERNAME");
-    return name ? name : "";
-#else
-    const passwd *user = getpwuid(geteuid());
-    return user ? user->pw_name : std::to_string(geteuid());
-#endif
-}
-
-constexpr const char *NotARegularFile = "not a regular file";
-
-// The file opened for appending, made when missing, without waiting for a reader (a FIFO) or
-// a device; null with why when it is not a regular file or does not open.
-std::FILE *OpenForAppending(const std::string &path, std::string &why)
-{
-#ifdef _WIN32
-    std::FILE *file = _wfopen(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), L"ab");
-    if (!file) {
-        why = std::strerror(errno);
-        return nullptr;
-    }
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
-        std::fclose(file);
-        why = NotARegularFile;
-        return nullptr;
-    }
-    return file;
-#else
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        // A FIFO that nobody reads refuses a writer that will not wait.
-        why = errno == ENXIO || errno == EISDIR ? NotARegularFile : std::strerror(errno);
-        return nullptr;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        why = NotARegularFile;
-        return nullptr;
-    }
-    ::fcntl(descriptor, F_SETFL, O_WRONLY | O_APPEND);
-    std::FILE *file = ::fdopen(descriptor, "ab");
-    if (!file) {
-        why = std::strerror(errno);
-        ::close(descriptor);
-    }
-    return file;
-#endif
 }
 
 // Why a log at path would overwrite what the patch must never touch; empty when it does not.
@@ -120,15 +49,8 @@ std::string ObjectionToLog(const std::string &path, const std::vector<std::strin
 std::string IsoTimeNow()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    std::tm utc{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-    gmtime_s(&utc, &now);
-#else
-    localtime_r(&now, &local);
-    gmtime_r(&now, &utc);
-#endif
+    const std::tm local = LocalCalendarOf(now);
+    const std::tm utc = UtcCalendarOf(now);
     // The offset from the two calendars; they differ by at most one day.
     int dayShift = 0;
     if (local.tm_year != utc.tm_year)
@@ -173,7 +95,7 @@ void LogFile::Begin(const std::string &dataFile)
     begun_ = true;
     if (!file_)
         return;
-    Put(HeaderRecord(startTime_, HostName(), UserName(), dataFile));
+    Put(HeaderRecord(startTime_, MachineName(), UserName(), dataFile));
     for (const std::string &record : held_)
         Put(record);
     held_.clear();

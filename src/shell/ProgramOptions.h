@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/BuildTarget.h"
+
 #include <string>
 #include <vector>
 
@@ -28,12 +30,6 @@ struct ProgramOptions {
 // --unattended, /log FILE for --log FILE, /check for --check, /? for --help.
 ProgramOptions ParseArguments(const std::vector<std::string> &arguments, bool windowsSpellings = false);
 
-// Whether this build understands the Windows spellings.
-#ifdef _WIN32
-inline constexpr bool BuiltForWindows = true;
-#else
-inline constexpr bool BuiltForWindows = false;
-#endif
 
 // Every option and every exit status; lines end with LF.
 std::string UsageText();

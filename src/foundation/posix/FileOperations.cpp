@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -56,4 +57,27 @@ bool FlushToDisk(const std::string &path)
     const bool flushed = fsync(descriptor) == 0;
     close(descriptor);
     return flushed;
+}
+
+std::FILE *OpenForAppending(const std::string &path, std::string &why)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        // A FIFO that nobody reads refuses a writer that will not wait.
+        why = errno == ENXIO || errno == EISDIR ? NotARegularFile : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        why = NotARegularFile;
+        return nullptr;
+    }
+    ::fcntl(descriptor, F_SETFL, O_WRONLY | O_APPEND);
+    std::FILE *file = ::fdopen(descriptor, "ab");
+    if (!file) {
+        why = std::strerror(errno);
+        ::close(descriptor);
+    }
+    return file;
 }

@@ -3,6 +3,9 @@
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
 
+#include <cerrno>
+#include <cstring>
+#include <io.h>
 #include <system_error>
 #include <windows.h>
 
@@ -56,4 +59,19 @@ bool FlushToDisk(const std::string &path)
     const bool flushed = FlushFileBuffers(file) != 0;
     CloseHandle(file);
     return flushed;
+}
+
+std::FILE *OpenForAppending(const std::string &path, std::string &why)
+{
+    std::FILE *file = _wfopen(Native(Utf16FromUtf8(path)), L"ab");
+    if (!file) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        why = NotARegularFile;
+        return nullptr;
+    }
+    return file;
 }

@@ -1,5 +1,6 @@
 #include "BuildIdentity.h"
 #include "foundation/FilePath.h"
+#include "foundation/StandardStreams.h"
 #include "foundation/SystemLockFile.h"
 #include "foundation/SystemTemporaryFolder.h"
 #include "shell/ConsoleAnswer.h"

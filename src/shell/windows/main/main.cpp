@@ -1,4 +1,5 @@
 #include "BuildIdentity.h"
+#include "foundation/StandardStreams.h"
 #include "foundation/SystemLockFile.h"
 #include "foundation/SystemTemporaryFolder.h"
 #include "shell/ConsoleAnswer.h"
