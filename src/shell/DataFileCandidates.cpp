@@ -1,8 +1,8 @@
 #include "shell/DataFileCandidates.h"
 
 #include "foundation/FilePath.h"
+#include "shell/platform/SettingsStore.h"
 #include "shell/ProgramOptions.h"
-#include "shell/SettingsStore.h"
 
 std::string DataFileBeside(const std::string &programFolder)
 {

@@ -1,6 +1,6 @@
 #include "shell/ErrorReport.h"
 
-#include "shell/MessageBox.h"
+#include "shell/platform/MessageBox.h"
 
 ErrorReport::ErrorReport(MessageBox &messageBox, std::string boxTitle)
     : messageBox_(messageBox), boxTitle_(std::move(boxTitle))

@@ -2,12 +2,12 @@
 
 #include "datafile/DataFile.h"
 #include "shell/ErrorReport.h"
-#include "shell/ResultOutcome.h"
+#include "shell/log/ResultOutcome.h"
+#include "shell/log/ResultRecord.h"
+#include "shell/log/RunOutcome.h"
 #include "shell/PatchIdentity.h"
-#include "shell/Platform.h"
-#include "shell/ResultRecord.h"
-#include "shell/RunOutcome.h"
-#include "shell/WriteGuard.h"
+#include "shell/platform/Platform.h"
+#include "shell/safeguards/WriteGuard.h"
 
 #include <memory>
 #include <string>

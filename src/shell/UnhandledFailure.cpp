@@ -1,7 +1,7 @@
 #include "shell/UnhandledFailure.h"
 
 #include "foundation/RunError.h"
-#include "shell/MessageBox.h"
+#include "shell/platform/MessageBox.h"
 
 bool RunUntrapped(MessageBox &messageBox, const std::string &title, const std::function<void()> &action)
 {

@@ -1,7 +1,7 @@
 #include "shell/WindowSession.h"
 
 #include "BuildIdentity.h"
-#include "shell/ExitStatus.h"
+#include "shell/log/ExitStatus.h"
 #include "shell/UnhandledFailure.h"
 
 WindowSession::WindowSession(Platform platform, PatchView &view, std::function<void(int)> ended, LogFile *logFile)

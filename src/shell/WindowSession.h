@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/ConsoleLog.h"
-#include "shell/LoggedMessageBox.h"
+#include "shell/log/ConsoleLog.h"
+#include "shell/log/LoggedMessageBox.h"
 #include "shell/PatchProgram.h"
-#include "shell/Platform.h"
+#include "shell/platform/Platform.h"
 
 #include <functional>
 #include <optional>

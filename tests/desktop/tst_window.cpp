@@ -1,8 +1,8 @@
 #include "foundation/RunError.h"
-#include "shell/gui/QtMessageBox.h"
 #include "shell/gui/DesktopProgramStarter.h"
 #include "shell/gui/PatchWindow.h"
-#include "shell/WindowDescription.h"
+#include "shell/gui/QtMessageBox.h"
+#include "shell/platform/WindowDescription.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramStarter.h"
+#include "shell/platform/ProgramStarter.h"
 
 // Starts a program detached, found by the platform's usual program search, through QProcess.
 class DesktopProgramStarter : public ProgramStarter {

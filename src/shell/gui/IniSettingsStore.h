@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SettingsStore.h"
+#include "shell/platform/SettingsStore.h"
 
 #include <string>
 

@@ -13,8 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "shell/WindowDescription.h"
 #include "shell/gui/orva_patch_icon.xpm"
+#include "shell/platform/WindowDescription.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/PatchView.h"
-#include "shell/WindowDescription.h"
+#include "shell/platform/PatchView.h"
+#include "shell/platform/WindowDescription.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "shell/gui/WindowedApplication.h"
 
-#include "shell/ExitStatus.h"
-#include "shell/LogFile.h"
-#include "shell/ResultRecord.h"
+#include "shell/log/ExitStatus.h"
+#include "shell/log/LogFile.h"
+#include "shell/log/ResultRecord.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SettingsStore.h"
+#include "shell/platform/SettingsStore.h"
 
 // The main application's settings where Windows keeps them for it: the registry values under
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MessageBox.h"
+#include "shell/platform/MessageBox.h"
 
 // Windows' own message box (MessageBoxW), owned by the patch window while there is one. The
 // style numbers are Windows' own: buttons and icon pass through as they are.

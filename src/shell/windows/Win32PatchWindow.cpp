@@ -1,7 +1,7 @@
 #include "shell/windows/Win32PatchWindow.h"
 
 #include "edits/StatusDisplay.h"
-#include "shell/WindowDescription.h"
+#include "shell/platform/WindowDescription.h"
 #include "shell/windows/WideText.h"
 
 #include <algorithm>

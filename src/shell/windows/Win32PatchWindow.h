@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PatchView.h"
+#include "shell/platform/PatchView.h"
 
 #include <cstdint>
 #include <functional>

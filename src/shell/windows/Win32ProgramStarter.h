@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramStarter.h"
+#include "shell/platform/ProgramStarter.h"
 
 // Starts a program as Windows' shell would, with the window style it is given.
 class Win32ProgramStarter : public ProgramStarter {

@@ -1,9 +1,9 @@
 #include "shell/windows/WindowRun.h"
 
-#include "shell/Platform.h"
-#include "shell/WindowSession.h"
+#include "shell/platform/Platform.h"
 #include "shell/windows/Win32MessageBox.h"
 #include "shell/windows/Win32PatchWindow.h"
+#include "shell/WindowSession.h"
 
 #include <windows.h>
 

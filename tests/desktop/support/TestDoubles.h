@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/MessageBox.h"
-#include "shell/ProgramStarter.h"
+#include "shell/platform/MessageBox.h"
+#include "shell/platform/ProgramStarter.h"
 
 #include <QList>
 #include <QString>

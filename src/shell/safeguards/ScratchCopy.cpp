@@ -1,4 +1,4 @@
-#include "shell/ScratchCopy.h"
+#include "shell/safeguards/ScratchCopy.h"
 
 #include "datafile/DataFile.h"
 #include "foundation/FilePath.h"

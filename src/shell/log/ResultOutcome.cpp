@@ -1,4 +1,4 @@
-#include "shell/ResultOutcome.h"
+#include "shell/log/ResultOutcome.h"
 
 std::string OutcomeWord(ResultOutcome outcome)
 {

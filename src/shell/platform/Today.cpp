@@ -1,4 +1,4 @@
-#include "shell/Today.h"
+#include "shell/platform/Today.h"
 
 #include "foundation/Calendar.h"
 

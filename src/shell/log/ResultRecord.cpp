@@ -1,8 +1,8 @@
-#include "shell/ResultRecord.h"
+#include "shell/log/ResultRecord.h"
 
 #include "foundation/Text.h"
-#include "shell/ExitStatus.h"
-#include "shell/RecordValue.h"
+#include "shell/log/ExitStatus.h"
+#include "shell/log/RecordValue.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MessageBox.h"
+#include "shell/platform/MessageBox.h"
 
 class LogFile;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ResultOutcome.h"
+#include "shell/log/ResultOutcome.h"
 
 #include <cstdint>
 

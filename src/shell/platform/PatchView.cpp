@@ -1,4 +1,4 @@
-#include "shell/PatchView.h"
+#include "shell/platform/PatchView.h"
 
 #include "foundation/RunError.h"
 

@@ -1,9 +1,9 @@
-#include "shell/UnattendedRun.h"
+#include "shell/console/UnattendedRun.h"
 
 #include "BuildIdentity.h"
-#include "shell/ConsoleLog.h"
-#include "shell/ConsoleView.h"
-#include "shell/LoggedMessageBox.h"
+#include "shell/console/ConsoleView.h"
+#include "shell/log/ConsoleLog.h"
+#include "shell/log/LoggedMessageBox.h"
 #include "shell/PatchProgram.h"
 #include "shell/UnhandledFailure.h"
 

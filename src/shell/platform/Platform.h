@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Value.h"
+#include "shell/platform/Today.h"
 #include "shell/ProgramOptions.h"
-#include "shell/Today.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RunLog.h"
+#include "shell/log/RunLog.h"
 
 #include <cstdio>
 #include <string>

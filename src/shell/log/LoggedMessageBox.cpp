@@ -1,7 +1,7 @@
-#include "shell/LoggedMessageBox.h"
+#include "shell/log/LoggedMessageBox.h"
 
-#include "shell/ConsoleMessageBox.h"
-#include "shell/LogFile.h"
+#include "shell/console/ConsoleMessageBox.h"
+#include "shell/log/LogFile.h"
 
 int LoggedMessageBox::Show(const std::string &text, const std::string &title, int style)
 {

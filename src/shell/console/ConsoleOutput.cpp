@@ -1,4 +1,4 @@
-#include "shell/ConsoleOutput.h"
+#include "shell/console/ConsoleOutput.h"
 
 #include "foundation/StandardStreams.h"
 

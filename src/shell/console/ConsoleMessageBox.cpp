@@ -1,7 +1,7 @@
-#include "shell/ConsoleMessageBox.h"
+#include "shell/console/ConsoleMessageBox.h"
 
-#include "shell/ConsoleOutput.h"
-#include "shell/RecordValue.h"
+#include "shell/console/ConsoleOutput.h"
+#include "shell/log/RecordValue.h"
 
 std::string MessageRecord(const std::string &title, const std::string &text, int answer)
 {

@@ -1,12 +1,12 @@
-#include "shell/WriteGuard.h"
+#include "shell/safeguards/WriteGuard.h"
 
 #include "datafile/DataFile.h"
 #include "edits/FailureReport.h"
 #include "foundation/FilePath.h"
-#include "foundation/RunError.h"
-#include "shell/BackupSet.h"
 #include "foundation/LockFile.h"
-#include "shell/PatchHistory.h"
+#include "foundation/RunError.h"
+#include "shell/safeguards/BackupSet.h"
+#include "shell/safeguards/PatchHistory.h"
 
 #include <filesystem>
 #include <future>

@@ -1,11 +1,11 @@
-#include "shell/ConsoleAnswer.h"
+#include "shell/console/ConsoleAnswer.h"
 
 #include "foundation/Text.h"
-#include "shell/ConsoleOutput.h"
-#include "shell/ExitStatus.h"
-#include "shell/LogFile.h"
-#include "shell/RecordValue.h"
-#include "shell/ResultRecord.h"
+#include "shell/console/ConsoleOutput.h"
+#include "shell/log/ExitStatus.h"
+#include "shell/log/LogFile.h"
+#include "shell/log/RecordValue.h"
+#include "shell/log/ResultRecord.h"
 
 std::optional<int> AnswerOnConsole(const ProgramOptions &options, LogFile &logFile)
 {

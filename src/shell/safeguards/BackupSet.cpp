@@ -1,4 +1,4 @@
-#include "shell/BackupSet.h"
+#include "shell/safeguards/BackupSet.h"
 
 #include "BuildIdentity.h"
 #include "datafile/DataFile.h"
@@ -6,7 +6,7 @@
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
 #include "patch0613/PatchFootprint.h"
-#include "shell/PatchHistory.h"
+#include "shell/safeguards/PatchHistory.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "shell/ConsoleView.h"
+#include "shell/console/ConsoleView.h"
 
 #include "foundation/Text.h"
-#include "shell/LogFile.h"
-#include "shell/RecordValue.h"
+#include "shell/log/LogFile.h"
+#include "shell/log/RecordValue.h"
 
 ConsoleView::ConsoleView(bool verbose, std::FILE *out, LogFile *file) : verbose_(verbose), out_(out), file_(file)
 {

@@ -1,14 +1,14 @@
-#include "shell/LogFile.h"
+#include "shell/log/LogFile.h"
 
 #include "BuildIdentity.h"
 #include "foundation/Calendar.h"
 #include "foundation/FileIdentity.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Machine.h"
-#include "shell/BackupSet.h"
-#include "shell/ConsoleOutput.h"
+#include "shell/console/ConsoleOutput.h"
+#include "shell/log/RecordValue.h"
 #include "shell/PatchIdentity.h"
-#include "shell/RecordValue.h"
+#include "shell/safeguards/BackupSet.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/RecordValue.h"
+#include "shell/log/RecordValue.h"
 
 #include "foundation/Text.h"
 

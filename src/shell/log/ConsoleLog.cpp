@@ -1,12 +1,12 @@
-#include "shell/ConsoleLog.h"
+#include "shell/log/ConsoleLog.h"
 
 #include "patch0613/ApplyPatch.h"
 #include "patch0613/PatchContent.h"
-#include "shell/ConsoleOutput.h"
-#include "shell/LogFile.h"
-#include "shell/RecordValue.h"
-#include "shell/ResultRecord.h"
-#include "shell/RunOutcome.h"
+#include "shell/console/ConsoleOutput.h"
+#include "shell/log/LogFile.h"
+#include "shell/log/RecordValue.h"
+#include "shell/log/ResultRecord.h"
+#include "shell/log/RunOutcome.h"
 
 using namespace Patch0613;
 

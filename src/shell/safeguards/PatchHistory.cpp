@@ -1,4 +1,4 @@
-#include "shell/PatchHistory.h"
+#include "shell/safeguards/PatchHistory.h"
 
 #include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"

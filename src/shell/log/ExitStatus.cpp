@@ -1,4 +1,4 @@
-#include "shell/ExitStatus.h"
+#include "shell/log/ExitStatus.h"
 
 #include "foundation/RunError.h"
 
