@@ -1,7 +1,7 @@
 // The Win32 patch window, made for real under Wine: what Apply leaves under the progress box
 // is read whole above the progress bar.
 #include "shell/platform/WindowDescription.h"
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 #include "shell/windows/Win32PatchWindow.h"
 
 #include <doctest/doctest.h>

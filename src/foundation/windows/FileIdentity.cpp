@@ -1,6 +1,6 @@
 #include "foundation/FileIdentity.h"
 
-#include "foundation/Text.h"
+#include "foundation/windows/WideText.h"
 
 #include <vector>
 #include <windows.h>
@@ -11,19 +11,19 @@ namespace {
 // so a file another program holds opens too.
 HANDLE OpenForIdentity(const std::string &path)
 {
-    return CreateFileW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), 0,
+    return CreateFileW(Wide(path).c_str(), 0,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 // The final path as Windows gives it, "\\?\C:\x" or "\\?\UNC\server\share\x", in the
 // spelling every other part of the program uses.
-std::u16string WithoutLongPrefix(const std::u16string &path)
+std::wstring WithoutLongPrefix(const std::wstring &path)
 {
-    const std::u16string share = u"\\\\?\\UNC\\";
-    const std::u16string local = u"\\\\?\\";
+    const std::wstring share = L"\\\\?\\UNC\\";
+    const std::wstring local = L"\\\\?\\";
     if (path.compare(0, share.size(), share) == 0)
-        return u"\\\\" + path.substr(share.size());
+        return L"\\\\" + path.substr(share.size());
     if (path.compare(0, local.size(), local) == 0)
         return path.substr(local.size());
     return path;
@@ -59,5 +59,5 @@ std::string RealPathOf(const std::string &path)
     CloseHandle(file);
     if (length == 0 || length >= buffer.size())
         return path;
-    return Utf8FromUtf16(WithoutLongPrefix(std::u16string(reinterpret_cast<const char16_t *>(buffer.data()), length)));
+    return Narrow(WithoutLongPrefix(std::wstring(buffer.data(), length)));
 }

@@ -1,7 +1,7 @@
 #include "foundation/FileOperations.h"
 
 #include "foundation/RunError.h"
-#include "foundation/Text.h"
+#include "foundation/windows/WideText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,11 +10,6 @@
 #include <windows.h>
 
 namespace {
-
-const wchar_t *Native(const std::u16string &path)
-{
-    return reinterpret_cast<const wchar_t *>(path.c_str());
-}
 
 FileRefusal Refused(DWORD code)
 {
@@ -28,7 +23,7 @@ FileRefusal Refused(DWORD code)
 
 FileRefusal Move(const std::string &from, const std::string &to, DWORD flags)
 {
-    if (MoveFileExW(Native(Utf16FromUtf8(from)), Native(Utf16FromUtf8(to)), flags | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags | MOVEFILE_WRITE_THROUGH))
         return {};
     return Refused(GetLastError());
 }
@@ -48,11 +43,11 @@ FileRefusal RenameOver(const std::string &from, const std::string &to)
 bool FlushToDisk(const std::string &path)
 {
     // A folder's entries are kept by the file system's own journal; only files are flushed.
-    const std::u16string wide = Utf16FromUtf8(path);
-    const DWORD attributes = GetFileAttributesW(Native(wide));
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
-    HANDLE file = CreateFileW(Native(wide), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -63,7 +58,7 @@ bool FlushToDisk(const std::string &path)
 
 std::FILE *OpenForAppending(const std::string &path, std::string &why)
 {
-    std::FILE *file = _wfopen(Native(Utf16FromUtf8(path)), L"ab");
+    std::FILE *file = _wfopen(Wide(path).c_str(), L"ab");
     if (!file) {
         why = std::strerror(errno);
         return nullptr;

@@ -1,7 +1,7 @@
 #include "foundation/SystemLockFile.h"
 
 #include "foundation/FilePath.h"
-#include "foundation/Text.h"
+#include "foundation/windows/WideText.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -13,7 +13,7 @@ std::string MachineLockFolder()
     wchar_t folder[MAX_PATH] = {};
     if (SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
         return {};
-    return Utf8FromUtf16(reinterpret_cast<const char16_t *>(folder));
+    return Narrow(folder);
 }
 
 HANDLE HandleOf(std::intptr_t held)
@@ -31,7 +31,7 @@ SystemLockFile::~SystemLockFile()
 LockFile::Outcome SystemLockFile::TakeOne(const std::string &path, Held &held)
 {
     // Shared open, so a second program reaches the lock itself and is told who holds it.
-    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), GENERIC_READ | GENERIC_WRITE,
+    const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -1,7 +1,7 @@
 #include "foundation/SystemTemporaryFolder.h"
 
 #include "foundation/FilePath.h"
-#include "foundation/Text.h"
+#include "foundation/windows/WideText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,17 +11,6 @@
 #include <windows.h>
 
 namespace {
-
-std::wstring Native(const std::string &text)
-{
-    const std::u16string wide = Utf16FromUtf8(text);
-    return std::wstring(wide.begin(), wide.end());
-}
-
-std::string Utf8(const std::wstring &text)
-{
-    return Utf8FromUtf16(std::u16string(text.begin(), text.end()));
-}
 
 // Windows' temporary folder, with its closing backslash; empty when it cannot be had.
 std::wstring TemporaryRoot()
@@ -47,12 +36,12 @@ bool Runs(DWORD process)
 void RemoveLeftFolders(const std::wstring &root, const std::string &prefix)
 {
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((root + Native(prefix) + L"*").c_str(), &found);
+    const HANDLE search = FindFirstFileW((root + Wide(prefix) + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     std::vector<std::string> left;
     do {
-        const std::string name = Utf8(found.cFileName);
+        const std::string name = Narrow(found.cFileName);
         const std::string numbers = name.substr(prefix.size());
         const std::size_t dash = numbers.find('-');
         const bool named = dash != std::string::npos && dash > 0 && dash + 1 < numbers.size()
@@ -63,7 +52,7 @@ void RemoveLeftFolders(const std::wstring &root, const std::string &prefix)
             continue;
         const DWORD process = static_cast<DWORD>(std::strtoul(numbers.c_str(), nullptr, 10));
         if (process == GetCurrentProcessId() || !Runs(process))
-            left.push_back(Utf8(root) + name);
+            left.push_back(Narrow(root) + name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     std::error_code ignored;
@@ -98,10 +87,10 @@ std::string SystemTemporaryFolder::Path()
     }
     // A name no other program takes: this process's number and a count past any folder left
     // by an earlier process of the same number that could not be removed.
-    const std::string prefix = Utf8(root) + name_ + '-' + std::to_string(GetCurrentProcessId()) + '-';
+    const std::string prefix = Narrow(root) + name_ + '-' + std::to_string(GetCurrentProcessId()) + '-';
     for (unsigned attempt = 0;; ++attempt) {
         const std::string candidate = prefix + std::to_string(attempt);
-        if (CreateDirectoryW(Native(candidate).c_str(), nullptr)) {
+        if (CreateDirectoryW(Wide(candidate).c_str(), nullptr)) {
             path_ = candidate;
             return path_;
         }

@@ -11,7 +11,6 @@
 #include "shell/safeguards/BackupSet.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 

@@ -1,7 +1,7 @@
 #include "shell/windows/AccessDriverBitness.h"
 
 #include "datafile/OdbcDrivers.h"
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 #include "win32/RegistryValue.h"
 
 bool OtherBitnessAccessDriverInstalled()

@@ -1,6 +1,6 @@
 #include "shell/windows/RegistrySettingsStore.h"
 
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 #include "win32/RegistryValue.h"
 
 std::string RegistrySettingsStore::ReadValue(const std::string &application, const std::string &section,

@@ -1,6 +1,6 @@
 #include "shell/windows/Win32MessageBox.h"
 
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "edits/StatusDisplay.h"
 #include "shell/platform/WindowDescription.h"
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 
 #include <algorithm>
 #include <windows.h>

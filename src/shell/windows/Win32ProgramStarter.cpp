@@ -1,7 +1,7 @@
 #include "shell/windows/Win32ProgramStarter.h"
 
 #include "foundation/RunError.h"
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 #include "win32/ProcessStart.h"
 
 void Win32ProgramStarter::Start(const std::string &fileName, int windowStyle)

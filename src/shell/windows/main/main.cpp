@@ -13,7 +13,7 @@
 #include "shell/restore/RestoreRun.h"
 #include "shell/windows/AccessDriverBitness.h"
 #include "shell/windows/RegistrySettingsStore.h"
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 #include "shell/windows/Win32MessageBox.h"
 #include "shell/windows/Win32ProgramStarter.h"
 #include "shell/windows/WindowRun.h"

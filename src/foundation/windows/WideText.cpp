@@ -1,4 +1,4 @@
-#include "shell/windows/WideText.h"
+#include "foundation/windows/WideText.h"
 
 #include "foundation/Text.h"
 
