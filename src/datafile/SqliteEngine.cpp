@@ -14,10 +14,6 @@
 #include <future>
 #include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
 // How long a statement waits for a file that another program has locked.
@@ -354,16 +350,7 @@ private:
     // its bytes are the fastest copy.
     void CopyBytesTo(const std::string &path)
     {
-        std::error_code error;
-#ifdef _WIN32
-        // Windows copies the file in large blocks itself; the standard library's copy goes
-        // through a stream buffer of a few hundred bytes there.
-        if (!CopyFileW(reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path_).c_str()),
-                       reinterpret_cast<const wchar_t *>(Utf16FromUtf8(path).c_str()), TRUE))
-            error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-#else
-        std::filesystem::copy_file(PathFromUtf8(path_), PathFromUtf8(path), error);
-#endif
+        std::error_code error = CopyToNewFile(path_, path);
         // The copy is ours to write, as a database the engine made would be, whatever the
         // file's own permissions.
         if (!error)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 // What the file system refused: the program's number for it (ErrNo) and the system's reason
 // in plain words. A number of 0 means nothing was refused.
@@ -18,6 +19,8 @@ FileRefusal RenameWithoutReplacing(const std::string &from, const std::string &t
 // Puts from in to's place in one step: to names either file, never half of one. A file that
 // another program holds is refused as in use, one this user may not replace as read-only.
 FileRefusal RenameOver(const std::string &from, const std::string &to);
+// Copies the file from to a new file at to, refusing to replace one; the system's error, if any.
+std::error_code CopyToNewFile(const std::string &from, const std::string &to);
 // Makes what was written to a file, or a folder's entries (a file renamed into it), reach the
 // disk before the program goes on. False when the system refused.
 bool FlushToDisk(const std::string &path);

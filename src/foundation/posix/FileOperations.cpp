@@ -49,6 +49,13 @@ FileRefusal RenameOver(const std::string &from, const std::string &to)
     return Refused(ErrNo::PathFileAccess, errno);
 }
 
+std::error_code CopyToNewFile(const std::string &from, const std::string &to)
+{
+    std::error_code error;
+    std::filesystem::copy_file(PathFromUtf8(from), PathFromUtf8(to), error);
+    return error;
+}
+
 bool FlushToDisk(const std::string &path)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);

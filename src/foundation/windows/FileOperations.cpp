@@ -40,6 +40,15 @@ FileRefusal RenameOver(const std::string &from, const std::string &to)
     return Move(from, to, MOVEFILE_REPLACE_EXISTING);
 }
 
+std::error_code CopyToNewFile(const std::string &from, const std::string &to)
+{
+    // Windows copies the file in large blocks itself; the standard library's copy goes through
+    // a stream buffer of a few hundred bytes there.
+    if (CopyFileW(Wide(from).c_str(), Wide(to).c_str(), TRUE))
+        return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
+
 bool FlushToDisk(const std::string &path)
 {
     // A folder's entries are kept by the file system's own journal; only files are flushed.
