@@ -12,10 +12,8 @@ x86_program=$4
 x64_program=$5
 linux_program=$6
 fixture=$7
-export WINEPREFIX="$state/prefix"
-export WINEDEBUG=-all
-DISPLAY=:$(cat "$state/display")
-export DISPLAY
+wine_state=$state
+. "$(dirname "$0")/wine-environment.sh"
 for program in "$x86_program" "$x64_program"; do
   [ -f "$program" ] || { echo "$program is missing: make windows builds it"; exit 1; }
 done
