@@ -25,6 +25,9 @@ constexpr int JetDamaged = 3049;
 constexpr int JetCurrentlyLocked = 3218;
 constexpr int JetLockedByUser = 3260;
 constexpr int JetCouldNotLockTable = 3262;
+// The Access driver's own number for a file it cannot open because another program holds it
+// whole (or because this user may not read it).
+constexpr int AccessFileHeldWhole = -1032;
 
 FailureKind KindOfSystemError(int systemError)
 {
@@ -87,6 +90,7 @@ FailureKind KindOfOdbcCode(const std::string &sqlState, int nativeError)
     case JetCurrentlyLocked:
     case JetLockedByUser:
     case JetCouldNotLockTable:
+    case AccessFileHeldWhole:
         return FailureKind::Locked;
     case JetReadOnly:
         return FailureKind::ReadOnly;

@@ -1,6 +1,7 @@
 #include "datafile/OdbcEngine.h"
 
 #include "datafile/CompendiumTables.h"
+#include "datafile/LockWait.h"
 #include "datafile/NoSuchTable.h"
 #include "datafile/OdbcStatement.h"
 #include "foundation/FileOperations.h"
@@ -14,11 +15,14 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace {
 
 // ODBC's state for a driver that the driver manager could not load.
 const std::string DriverNotLoaded = "IM003";
+// How often a connect refused for a held file is tried again within the wait.
+constexpr auto ConnectRetryInterval = std::chrono::milliseconds(200);
 
 // A failed connect. The driver manager of Windows says IM002 or IM003 when the driver is not
 // there; unixODBC says only a warning (01000) when it cannot load the driver's library. A
@@ -82,13 +86,26 @@ public:
     }
 
     // Connects with the connection string it was first given. The integrity check reads that
-    // string on its own thread meanwhile, so it is never written again.
+    // string on its own thread meanwhile, so it is never written again. The Access driver
+    // refuses a file another program holds whole at once, where SQLite would wait: it is tried
+    // again for as long as a statement would wait.
     void Reconnect()
     {
         std::u16string text = Utf16FromUtf8(connectionString_);
-        if (!SQL_SUCCEEDED(SQLDriverConnectW(connection_, nullptr, WideText(text), SQL_NTS, nullptr, 0, nullptr,
-                                             SQL_DRIVER_NOPROMPT)))
-            throw ConnectFailure(connection_);
+        const auto giveUp = std::chrono::steady_clock::now() + LockWait;
+        while (!SQL_SUCCEEDED(SQLDriverConnectW(connection_, nullptr, WideText(text), SQL_NTS, nullptr, 0, nullptr,
+                                                SQL_DRIVER_NOPROMPT))) {
+            const EngineError failure = ConnectFailure(connection_);
+            if (failure.Kind() != FailureKind::Locked)
+                throw failure;
+            // The driver says the same for a file this user may not read.
+            errno = 0;
+            if (!std::ifstream(PathFromUtf8(path_), std::ios::binary).is_open())
+                throw EngineError::FromSystem(errno, "The data file cannot be opened for reading.");
+            if (std::chrono::steady_clock::now() >= giveUp)
+                throw failure;
+            std::this_thread::sleep_for(ConnectRetryInterval);
+        }
         connected_ = true;
         quote_ = IdentifierQuote();
     }

@@ -2,6 +2,7 @@
 
 #include "datafile/EngineError.h"
 #include "datafile/IntegrityCheck.h"
+#include "datafile/LockWait.h"
 #include "datafile/NoSuchTable.h"
 #include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
@@ -15,9 +16,6 @@
 #include <system_error>
 
 namespace {
-
-// How long a statement waits for a file that another program has locked.
-constexpr int BusyTimeoutMs = 5000;
 
 [[noreturn]] void Fail(sqlite3 *db, int code)
 {
@@ -41,7 +39,7 @@ sqlite3 *OpenConnection(const std::string &path, int flags)
 void ConfigureConnection(sqlite3 *db)
 {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, static_cast<int>(LockWait.count()));
 }
 
 // One statement with its values bound in order, finalized when it goes.

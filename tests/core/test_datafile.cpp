@@ -676,6 +676,7 @@ TEST_CASE("engine codes map to the program's kinds and numbers")
         {EngineError::FromOdbc("S1T00", 0, ""), FailureKind::Locked, ErrNo::Locked},
         {EngineError::FromOdbc("HY000", 3218, ""), FailureKind::Locked, ErrNo::Locked},
         {EngineError::FromOdbc("HY000", 3260, ""), FailureKind::Locked, ErrNo::Locked},
+        {EngineError::FromOdbc("HY000", -1032, ""), FailureKind::Locked, ErrNo::Locked},
         {EngineError::FromOdbc("HY000", 3262, ""), FailureKind::Locked, ErrNo::Locked},
         {EngineError::FromOdbc("HY000", 3027, ""), FailureKind::ReadOnly, ErrNo::ReadOnly},
         {EngineError::FromOdbc("HY000", 3049, ""), FailureKind::Damaged, ErrNo::DataFileDamaged},

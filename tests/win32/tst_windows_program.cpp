@@ -177,6 +177,8 @@ const Case Cases[] = {
     // What a run leaves on an Access file, where the rows go through the driver.
     {"Access file held by another program, then free", Bitness::X86, Route::Access, Naming::WindowsPath,
      {Run::Locked, Run::Patch}},
+    {"Access file held whole at start, let go only after the wait", Bitness::X86, Route::Access,
+     Naming::WindowsPath, {Run::HeldAtStart, Run::Patch}},
     {"Access file: a run killed amid the steps, then run again", Bitness::X86, Route::Access, Naming::WindowsPath,
      {Run::Killed, Run::Patch}},
     {"Access file that cannot be written: patch, dry run, then writable", Bitness::X86, Route::Access,

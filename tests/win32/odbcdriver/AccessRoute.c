@@ -14,6 +14,8 @@
  *   reads it as a text.
  * - SQLTables lists the MSys system tables beside the file's own, as SYSTEM TABLE.
  * - A Text column of a length refuses a longer text, with Jet's words.
+ * - A file another program holds whole is refused at connect (HY000, native error -1032), not
+ *   waited for.
  *
  * A Date/Time is a moment: the rows file keeps it as text in the form in which the SQLite ODBC
  * driver writes a bound timestamp ("2013-06-18 00:00:00.000"), so a row is found again by a
@@ -77,6 +79,7 @@ static struct {
 static struct {
     void *handle;
     char state[6];
+    int native;
     char message[256];
 } Failures[MaxHandles];
 
@@ -117,13 +120,14 @@ static void Forget(void *handle)
     pthread_mutex_unlock(&Guard);
 }
 
-static SqlReturn Fail(void *handle, const char *state, const char *message)
+static SqlReturn FailWithNative(void *handle, const char *state, int native, const char *message)
 {
     pthread_mutex_lock(&Guard);
     for (int i = 0; i < MaxHandles; ++i)
         if (!Failures[i].handle) {
             Failures[i].handle = handle;
             snprintf(Failures[i].state, sizeof Failures[i].state, "%s", state);
+            Failures[i].native = native;
             snprintf(Failures[i].message, sizeof Failures[i].message, "%s", message);
             break;
         }
@@ -131,8 +135,13 @@ static SqlReturn Fail(void *handle, const char *state, const char *message)
     return SqlError;
 }
 
+static SqlReturn Fail(void *handle, const char *state, const char *message)
+{
+    return FailWithNative(handle, state, 0, message);
+}
+
 /* This driver's own failure on the handle, which is then told; 0 when it has none. */
-static int TakeFailure(void *handle, char *state, char *message, size_t messageSize)
+static int TakeFailure(void *handle, char *state, int *native, char *message, size_t messageSize)
 {
     int found = 0;
     pthread_mutex_lock(&Guard);
@@ -140,6 +149,7 @@ static int TakeFailure(void *handle, char *state, char *message, size_t messageS
         if (handle && Failures[i].handle == handle) {
             found = 1;
             memcpy(state, Failures[i].state, sizeof Failures[i].state);
+            *native = Failures[i].native;
             snprintf(message, messageSize, "%s", Failures[i].message);
             Failures[i].handle = NULL;
         }
@@ -608,13 +618,14 @@ SqlReturn SQLError(void *environment, void *connection, void *statement, unsigne
 {
     REAL(SQLError, ErrorFunction)
     char ownState[6], ownMessage[256];
+    int ownNative = 0;
     void *handle = statement ? statement : connection;
-    if (!TakeFailure(handle, ownState, ownMessage, sizeof ownMessage))
+    if (!TakeFailure(handle, ownState, &ownNative, ownMessage, sizeof ownMessage))
         return real_SQLError(environment, connection, statement, state, native, message, size, length);
     if (state)
         memcpy(state, ownState, sizeof ownState);
     if (native)
-        *native = 0;
+        *native = ownNative;
     if (message && size > 0)
         snprintf((char *)message, (size_t)size, "%s", ownMessage);
     if (length)
@@ -692,4 +703,41 @@ void AccessRouteBegins(void *connection)
     }
     for (int i = 0; i < checks.count; ++i)
         free(checks.statements[i].text);
+}
+
+typedef int (*OpenFunction)(const char *, void **, int, const char *);
+typedef int (*ExecFunction)(void *, const char *, void *, void *, char **);
+typedef int (*CloseFunction)(void *);
+
+/* Whether another program holds the rows file whole, so that not even a reader gets in. The
+ * SQLite ODBC driver's library brings SQLite's along, whose functions are found by name. */
+static int HeldWhole(const char *rowsPath)
+{
+    enum { SqliteOpenReadOnly = 1, SqliteBusy = 5 };
+    OpenFunction open;
+    ExecFunction exec;
+    CloseFunction close;
+    void *found[3] = {dlsym(RTLD_DEFAULT, "sqlite3_open_v2"), dlsym(RTLD_DEFAULT, "sqlite3_exec"),
+                      dlsym(RTLD_DEFAULT, "sqlite3_close")};
+    if (!found[0] || !found[1] || !found[2])
+        return 0;
+    memcpy(&open, &found[0], sizeof open);
+    memcpy(&exec, &found[1], sizeof exec);
+    memcpy(&close, &found[2], sizeof close);
+    void *rows = NULL;
+    int held = 0;
+    if (open(rowsPath, &rows, SqliteOpenReadOnly, NULL) == 0)
+        held = exec(rows, "SELECT count(*) FROM sqlite_master", NULL, NULL, NULL) == SqliteBusy;
+    close(rows);
+    return held;
+}
+
+SqlReturn AccessRouteRefusesHeldFile(void *connection, const char *rowsPath)
+{
+    if (!HeldWhole(rowsPath))
+        return SqlSuccess;
+    return FailWithNative(connection, "HY000", -1032,
+                          "[Microsoft][ODBC Microsoft Access Driver] The Microsoft Access database engine cannot "
+                          "open or write to the file '(unknown)'. It is already opened exclusively by another "
+                          "user, or you need permission to view and write its data.");
 }

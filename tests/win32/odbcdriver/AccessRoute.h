@@ -7,4 +7,9 @@
 /* The connection now reaches a file with the Access header. */
 void AccessRouteBegins(void *connection);
 
+/* Before connecting to a file with the Access header whose rows are in rowsPath: a file that
+ * another program holds whole is refused at once, as the Access driver refuses a file opened
+ * exclusively (HY000, native error -1032), rather than waited for. 0 (SQL_SUCCESS) otherwise. */
+short AccessRouteRefusesHeldFile(void *connection, const char *rowsPath);
+
 #endif

@@ -184,9 +184,9 @@ static int AppendAttribute(Text *to, const char *key, const char *value)
     return AppendText(to, braced ? "};" : ";");
 }
 
-/* The connection string the SQLite ODBC driver is given, and whether it reaches a file with
- * the Access header; 0 when it cannot be made. */
-static int Rewrite(const char *in, Text *out, int *accessFile, Text *link)
+/* The connection string the SQLite ODBC driver is given, and, for a file with the Access
+ * header, the rows file it reaches (left empty otherwise); 0 when it cannot be made. */
+static int Rewrite(const char *in, Text *out, Text *accessRows, Text *link)
 {
     Text key, value, path;
     int hasTimeout = 0, hasFile = 0;
@@ -205,7 +205,7 @@ static int Rewrite(const char *in, Text *out, int *accessFile, Text *link)
                 if (access(rows.text, F_OK) != 0 && !CopyRowsNamedIn(path.text, rows.text))
                     return 0;
                 path = rows;
-                *accessFile = 1;
+                *accessRows = rows;
             }
             hasFile = 1;
             if (!PlainPath(&path, link) || !AppendAttribute(out, "Database", path.text))
@@ -260,18 +260,22 @@ SqlReturn SQLDriverConnect(void *connection, void *window, unsigned char *in, sh
         void *found = dlsym(RTLD_NEXT, "SQLDriverConnect");
         memcpy(&sqliteDriverConnect, &found, sizeof found);
     }
-    Text given, utf8, rewritten, link;
+    Text given, utf8, rewritten, link, accessRows;
     link.length = 0;
     given.length = 0;
-    int accessFile = 0;
+    accessRows.length = 0;
     const int rewrote =
         sqliteDriverConnect && in &&
         Append(&given, (const char *)in, inLength == SqlNts ? strlen((const char *)in) : (size_t)inLength) &&
         (IsUtf8(given.text) || Utf8FromLatin1(given.text, &utf8)) &&
-        Rewrite(IsUtf8(given.text) ? given.text : utf8.text, &rewritten, &accessFile, &link);
-    const SqlReturn connected = rewrote ? sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text,
-                                                              SqlNts, out, outMax, outLength, completion)
-                                        : SqlError;
+        Rewrite(IsUtf8(given.text) ? given.text : utf8.text, &rewritten, &accessRows, &link);
+    const int accessFile = accessRows.length > 0;
+    const SqlReturn connected =
+        !rewrote ? SqlError
+        : accessFile && AccessRouteRefusesHeldFile(connection, accessRows.text) != 0
+            ? SqlError
+            : sqliteDriverConnect(connection, window, (unsigned char *)rewritten.text, SqlNts, out, outMax,
+                                  outLength, completion);
     if (link.length > 0)
         unlink(link.text);
     if (accessFile && (connected == 0 || connected == 1))
