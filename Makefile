@@ -5,6 +5,8 @@ SAN_DIR ?= build-sanitize
 DEMO_DIR := $(BUILD_DIR)/demo
 FIXTURE := tests/fixtures/orvadata.sql
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The program's file, named by the patch it applies (see scripts/patch-field.sh).
+PROGRAM := ORVAPatch-$(shell scripts/patch-field.sh PATCH_NUMBER)
 # CMake's and the compiler's output only, without make's "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
@@ -37,14 +39,14 @@ $(DEMO_DIR)/ORVAData.mdb: | deps
 	sqlite3 $@.tmp < $(FIXTURE) && mv $@.tmp $@
 
 demo: program $(DEMO_DIR)/ORVAData.mdb
-	cp $(BUILD_DIR)/ORVAPatch-0613 $(DEMO_DIR)/
+	cp $(BUILD_DIR)/$(PROGRAM) $(DEMO_DIR)/
 
 demo-reset:
 	rm -f $(DEMO_DIR)/ORVAData.mdb
 	$(MAKE) demo
 
 run: demo
-	@scripts/run-demo.sh $(DEMO_DIR)/ORVAPatch-0613
+	@scripts/run-demo.sh $(DEMO_DIR)/$(PROGRAM)
 
 # The Windows programs' tests run the programs `make windows` puts under dist/.
 test: build windows
@@ -57,7 +59,7 @@ test-sanitize: deps windows
 
 # The Windows programs, 32-bit (the one for Microsoft's 32-bit Access driver) and 64-bit, each
 # a CMake build of its own with MinGW-w64, put under dist/.
-WINDOWS_PROGRAM := ORVAPatch-0613.exe
+WINDOWS_PROGRAM := $(PROGRAM).exe
 
 windows: dist/windows-x86/$(WINDOWS_PROGRAM) dist/windows-x64/$(WINDOWS_PROGRAM)
 

@@ -1,5 +1,7 @@
 # Fails when a file of one layer includes a file of a layer above it.
-# SOURCE_DIR: the src folder; LAYERS: the layer folders, lowest first, separated by commas.
+# SOURCE_DIR: the src folder; LAYERS: the layer folders, lowest first, separated by commas. A
+# layer may name several folders by a pattern, patch[0-9]*, read as a glob for its files and as
+# a regular expression for the includes that reach it (both mean "patch" and digits).
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 set(violations "")
 list(LENGTH LAYERS layer_count)

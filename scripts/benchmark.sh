@@ -11,10 +11,11 @@ cd "$(dirname "$0")/.."
 rounds=${1:-5}
 build=${BUILD_DIR:-build}
 
-make --no-print-directory program dist/windows-x86/ORVAPatch-0613.exe >/dev/null
+number=$(scripts/patch-field.sh PATCH_NUMBER)
+make --no-print-directory program "dist/windows-x86/ORVAPatch-$number.exe" >/dev/null
 cmake --build "$build" --target orva_patch_statements >/dev/null
-program="$build/ORVAPatch-0613"
-windows_program=dist/windows-x86/ORVAPatch-0613.exe
+program="$build/ORVAPatch-$number"
+windows_program="dist/windows-x86/ORVAPatch-$number.exe"
 
 work=$(mktemp -d)
 # The Windows program runs in a Wine prefix of its own, whose wineserver stays up between the
@@ -58,7 +59,7 @@ for round in $(seq "$rounds"); do
   cp "$work/base.mdb" "$work/w/ORVAData.mdb"
   sync
   read -r seconds kb < <(measure "$program" --unattended --data-file "$work/p/ORVAData.mdb")
-  [ -s "$work/p/ORVAData-before-0613.mdb" ] || { echo "round $round: the program made no backup" >&2; exit 1; }
+  [ -s "$work/p/ORVAData-before-$number.mdb" ] || { echo "round $round: the program made no backup" >&2; exit 1; }
   program_times+=("$seconds")
   (( kb > peak_kb )) && peak_kb=$kb
   sync
@@ -72,7 +73,7 @@ for round in $(seq "$rounds"); do
   yardstick_times+=("$seconds")
   sync
   read -r seconds _ < <(measure wine "$windows_program" --unattended --data-file "$work/w/ORVAData.mdb")
-  [ -s "$work/w/ORVAData-before-0613.mdb" ] || { echo "round $round: the Windows program made no backup" >&2; exit 1; }
+  [ -s "$work/w/ORVAData-before-$number.mdb" ] || { echo "round $round: the Windows program made no backup" >&2; exit 1; }
   windows_times+=("$seconds")
 done
 

@@ -3,7 +3,7 @@
 # twice, in two folders of different names, and stops unless the two builds are the same bytes;
 # then puts the programs, the Windows deployment kit (deploy/windows/, beside the programs'
 # folders, as its scripts expect), SHA256SUMS, the README's administrator section and a release
-# note under dist/ORVAPatch-0613-<version>/. With a code-signing certificate named in the environment
+# note under dist/ORVAPatch-<number>-<version>/. With a code-signing certificate named in the environment
 # it signs both programs with Authenticode and verifies the signatures:
 #   ORVA_SIGN_CERT      the certificate (PEM or DER), or a PKCS#12 file (.pfx, .p12) with its key
 #   ORVA_SIGN_KEY       the private key, unless ORVA_SIGN_CERT is a PKCS#12 file
@@ -20,8 +20,9 @@ fi
 commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
-version=$(sed -n 's/^project(ORVAPatch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-program=ORVAPatch-0613.exe
+number=$(scripts/patch-field.sh PATCH_NUMBER)
+version=$(scripts/patch-field.sh PATCH_VERSION)
+program=ORVAPatch-$number.exe
 bitnesses=(x86 x64)
 
 work=$(mktemp -d)
@@ -37,7 +38,7 @@ if [ ! -s "$work/README-administrator.md" ]; then
 fi
 
 # Each build from the commit's files alone, in a folder named differently from the other's.
-builds=("$work/a/ORVAPatch" "$work/second-build/ORVAPatch-0613-source")
+builds=("$work/a/ORVAPatch" "$work/second-build/ORVAPatch-$number-source")
 for tree in "${builds[@]}"; do
   mkdir -p "$tree"
   git archive "$commit" | tar -x -C "$tree"
@@ -53,7 +54,7 @@ for bits in "${bitnesses[@]}"; do
   fi
 done
 
-out=dist/ORVAPatch-0613-$version
+out=dist/ORVAPatch-$number-$version
 rm -rf "$out"
 for bits in "${bitnesses[@]}"; do
   mkdir -p "$out/$bits"
@@ -83,7 +84,7 @@ if [ -n "${ORVA_SIGN_CERT:-}" ]; then
   [ -z "${ORVA_SIGN_CA:-}" ] || verifier=(-CAfile "$ORVA_SIGN_CA")
   # The signature is all that signing adds: taken off again, it leaves the bytes as built.
   for file in "${programs[@]}"; do
-    osslsigncode sign "${signer[@]}" -h sha256 -n "ORVA Patch 0613" \
+    osslsigncode sign "${signer[@]}" -h sha256 -n "ORVA Patch $number" \
       -in "$out/$file" -out "$work/signed.exe"
     osslsigncode remove-signature -in "$work/signed.exe" -out "$work/unsigned-again.exe" > /dev/null
     cmp "$out/$file" "$work/unsigned-again.exe"
@@ -102,9 +103,9 @@ cp "$work/README-administrator.md" "$out/"
 
 date=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m-%d)
 cat > "$out/RELEASE-NOTE.md" <<EOF
-# ORVA Patch 0613, version $version
+# ORVA Patch $number, version $version
 
-Brings the ORVA compendium's data file \`ORVAData.mdb\` to content level "Patch 0613". Built on
+Brings the ORVA compendium's data file \`ORVAData.mdb\` to content level "Patch $number". Built on
 $date from commit $commit; README-administrator.md says how to roll it out and back.
 
 - \`x86/$program\`: the one for laboratories, a 32-bit program for Windows' own 32-bit

@@ -215,4 +215,12 @@ const std::array<FieldValue, 20> ProbabilityEditValues = {{
 }};
 // clang-format on
 
+// The progress bar starts at 10 and stands at 25 once the probabilities are stored; each
+// renaming group's steps then add one each.
+const ProbabilityEdit QDProbabilityEdit = {ProbabilityEditTable, ProbabilityEditId, ProbabilityEditValues,
+                                           FirstTestValue,       TestValueCount,    LikelihoodColumn,
+                                           "QD",                 25};
+
+const PatchScript Script = {&QDProbabilityEdit, EditSteps, EditGroups, PanelStamps, 10};
+
 } // namespace Patch0613

@@ -1,52 +1,12 @@
 #pragma once
 
+#include "patchengine/PatchScript.h"
+
 #include <array>
 #include <cstdint>
 
 // What patch 0613 changes, as constant data: read top to bottom like the patch itself.
-// The code that runs it (ApplyPatch) knows no taxon names, notes or dates.
 namespace Patch0613 {
-
-enum class StepForm {
-    RenameWithDesignation, // rename; "Previously designated as <old>. " goes in front of the note
-    RenameThenNote,        // rename, then replace the note with the step's text
-    RenameOnly,            // rename, note untouched
-    NoteOnly,              // look the taxon up by name, then replace its note
-    PresenceCheck,         // look the taxon up; the result decides a panel stamp
-};
-
-struct EditStep {
-    int number;
-    int group;
-    StepForm form;
-    const char *taxaTable;
-    const char *name;       // the old name of a rename, the looked-up name otherwise
-    const char *newName;    // renames only, else nullptr
-    const char *notesTable; // steps with a note only, else nullptr
-    const char *note;       // steps with a note only, else nullptr (UTF-8)
-};
-
-struct EditGroup {
-    int number;
-    const char *panelCode;
-    bool stampAfter; // stamp the group's panel after its steps (rename phase only)
-};
-
-// The panel's row in Panels is found by its code.
-struct PanelStamp {
-    const char *panelCode;
-    const char *lastUpdated;
-    const char *dbVersion;
-};
-
-enum class ValueKind { Text, Integer16, Double };
-
-struct FieldValue {
-    const char *column; // UTF-8: two QD columns begin with U+00E0 and U+00E1
-    ValueKind kind;
-    double number;      // Integer16 and Double
-    const char *text;   // Text
-};
 
 extern const std::array<EditStep, 56> EditSteps;
 extern const std::array<EditGroup, 17> EditGroups;
@@ -63,5 +23,9 @@ extern const std::array<FieldValue, 20> ProbabilityEditValues;
 inline constexpr std::size_t FirstTestValue = 1;
 inline constexpr std::size_t TestValueCount = 18;
 inline constexpr const char *LikelihoodColumn = "MLF";
+extern const ProbabilityEdit QDProbabilityEdit;
+
+// The whole of it, as the engine runs it.
+extern const PatchScript Script;
 
 } // namespace Patch0613

@@ -1,11 +1,11 @@
 #include "shell/PatchProgram.h"
 
-#include "BuildIdentity.h"
 #include "datafile/EngineError.h"
 #include "edits/EditSession.h"
 #include "edits/UpdateHistory.h"
 #include "foundation/FilePath.h"
-#include "patch0613/ApplyPatch.h"
+#include "patchengine/ApplyPatch.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleOutput.h"
 #include "shell/DataFileCandidates.h"
 #include "shell/log/ExitStatus.h"
@@ -14,13 +14,14 @@
 #include "shell/platform/PatchView.h"
 #include "shell/platform/ProgramStarter.h"
 #include "shell/platform/SettingsStore.h"
+#include "shell/ProgramVersion.h"
 #include "shell/safeguards/BackupSet.h"
 #include "shell/safeguards/PatchHistory.h"
 #include "shell/safeguards/ScratchCopy.h"
 
 PatchProgram::PatchProgram(Platform platform, PatchView &view, RunLog &log)
     : platform_(std::move(platform)), view_(view), log_(log),
-      errors_(platform_.messageBox, BuildIdentity::ProgramTitle), writeGuard_(platform_.lockFile)
+      errors_(platform_.messageBox, ThisPatch().title), writeGuard_(platform_.lockFile)
 {
 }
 
@@ -30,9 +31,8 @@ bool PatchProgram::Main()
 {
     bool located = true;
     try {
-        identity_ = Patch0613Identity();
-        reason_ = identity_.PatchDescription;
-        view_.Show(identity_.PatchTitle, identity_.PatchDescription);
+        reason_ = patch_.description;
+        view_.Show(patch_.title, patch_.description);
         settingDataPath_ = platform_.settings.ReadValue("ORVA", "QLSData", "DataPath");
         located = LocateDataFile();
         if (fileInUse_) {
@@ -85,7 +85,7 @@ bool PatchProgram::LocateDataFile()
             platform_.messageBox.Show(NativeSeparators(named) + " is one of the files the patch keeps beside the data "
                                           "file (a copy, a half-made copy or a lock), not a data file; name the "
                                           "data file itself.",
-                                      BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+                                      ThisPatch().title, MsgStyle::OkOnly);
             view_.SetPathText(named);
             return false;
         }
@@ -118,7 +118,7 @@ bool PatchProgram::LocateDataFile()
                     + "the folder that contains the ORVA.EXE file. If you continue to experience problems, "
                       "contact Kestrun Technical Service."
                     + reasons,
-                BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+                ThisPatch().title, MsgStyle::OkOnly);
         }
         view_.SetPathText(path);
     } catch (const RunError &error) {
@@ -169,9 +169,9 @@ void PatchProgram::ReportNoDriver()
         + " Microsoft Access ODBC driver, which is not installed on this computer. Nothing was changed.\r\n";
     text += platform_.otherBitnessAccessDriver()
         ? "The " + other + " Access driver is installed: use the " + OtherProgram + " program (the " + other + " "
-            + BuildIdentity::FileName + ".exe) instead."
+            + ThisPatch().fileName + ".exe) instead."
         : std::string("Ask your administrator to install the Microsoft Access Database Engine (") + needed + ").";
-    platform_.messageBox.Show(text, BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+    platform_.messageBox.Show(text, ThisPatch().title, MsgStyle::OkOnly);
 }
 
 // Traps nothing: the guard, the script and the history report their own failures, and
@@ -189,10 +189,10 @@ void PatchProgram::ApplyClicked()
         // A later patch may have written over this one's rows: running it again would undo that.
         outcome_.pastPatch = !laterPatch_.empty();
         if (outcome_.pastPatch) {
-            log_.PatchSkipped("the update history records " + laterPatch_ + " after " + identity_.PatchName);
+            log_.PatchSkipped("the update history records " + laterPatch_ + " after " + patch_.name);
         } else {
             view_.SetStatusText("Applying the patch…");
-            outcome_.report = ApplyPatch(session, log_);
+            outcome_.report = ApplyPatch(session, log_, patch_.script);
         }
     }
     // After a failure the progress bar stays where the run stopped.
@@ -225,7 +225,7 @@ bool PatchProgram::SecureWrites()
     // A check writes nothing: it needs no lock, no checks and no copy, only the history.
     if (platform_.options.check) {
         try {
-            laterPatch_ = ReadPatchHistory(*dataFile_, identity_.PatchName).laterPatch;
+            laterPatch_ = ReadPatchHistory(*dataFile_, patch_.name).laterPatch;
         } catch (const RunError &error) {
             errors_.Report(error, "Nothing was written to " + NativeSeparators(dataFile_->DataPath()));
             return false;
@@ -233,7 +233,7 @@ bool PatchProgram::SecureWrites()
         return true;
     }
     const bool dryRun = platform_.options.dryRun;
-    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, identity_.PatchName}))
+    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, patch_.name}))
         return false;
     laterPatch_ = writeGuard_.LaterPatch();
     if (!writeGuard_.BackupPath().empty()) {
@@ -260,8 +260,7 @@ bool PatchProgram::SecureWrites()
 void PatchProgram::WriteHistory(EditSession &session)
 {
     const HistoryResult result = WriteUpdateHistory(
-        session, UpdateRecord{platform_.today(), BuildIdentity::VersionMinor, BuildIdentity::VersionRevision,
-                              identity_.PatchName});
+        session, UpdateRecord{platform_.today(), patch_.version.minor, patch_.version.revision, patch_.name});
     outcome_.historyAdded = result.outcome == HistoryResult::Outcome::Added;
     outcome_.historyPresent = result.outcome == HistoryResult::Outcome::Present;
     log_.HistoryWritten(result);
@@ -303,7 +302,7 @@ void PatchProgram::CancelExitClicked()
         }
     } catch (const RunError &) {
         platform_.messageBox.Show("Could not find ORVA... please select from your Program Files menu",
-                                  BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+                                  ThisPatch().title, MsgStyle::OkOnly);
     }
     view_.Close();
 }
@@ -343,7 +342,7 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
     case ResultOutcome::Applied:
         return "Patch applied successfully.";
     case ResultOutcome::AlreadyApplied:
-        return identity_.PatchName + " was already applied; nothing was changed.";
+        return std::string(patch_.name) + " was already applied; nothing was changed.";
     case ResultOutcome::NotApplied:
         return dryRun ? "Dry run: a failure was reported; the patch would not apply." : "Patch was not applied.";
     case ResultOutcome::WouldChange:
@@ -351,9 +350,9 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
     case ResultOutcome::NothingToDo:
         return "Dry run: nothing would change.";
     case ResultOutcome::Patched:
-        return "Check: the data file is at " + identity_.PatchName + "; nothing was written.";
+        return "Check: the data file is at " + std::string(patch_.name) + "; nothing was written.";
     case ResultOutcome::NotPatched:
-        return "Check: the data file is not at " + identity_.PatchName + "; nothing was written.";
+        return "Check: the data file is not at " + std::string(patch_.name) + "; nothing was written.";
     case ResultOutcome::NoDataFile:
         return "No data file could be opened.";
     case ResultOutcome::NoDriver:

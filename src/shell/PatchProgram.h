@@ -1,11 +1,11 @@
 #pragma once
 
 #include "datafile/DataFile.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/ErrorReport.h"
 #include "shell/log/ResultOutcome.h"
 #include "shell/log/ResultRecord.h"
 #include "shell/log/RunOutcome.h"
-#include "shell/PatchIdentity.h"
 #include "shell/platform/Platform.h"
 #include "shell/safeguards/WriteGuard.h"
 
@@ -62,7 +62,7 @@ private:
     PatchView &view_;
     RunLog &log_;
     ErrorReport errors_;
-    PatchIdentity identity_;
+    const PatchDefinition &patch_ = ThisPatch();
     std::string settingDataPath_;
     std::string dataPath_; // the data file found, as the log names it; empty: none
     std::string reason_;  // the text under the progress box

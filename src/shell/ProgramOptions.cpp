@@ -1,8 +1,8 @@
 #include "shell/ProgramOptions.h"
 
-#include "BuildIdentity.h"
 #include "foundation/Text.h"
-#include "shell/PatchIdentity.h"
+#include "patchengine/PatchDefinition.h"
+#include "shell/ProgramVersion.h"
 
 namespace {
 
@@ -80,7 +80,9 @@ ProgramOptions ParseArguments(const std::vector<std::string> &arguments, bool wi
 
 std::string UsageText()
 {
-    const std::string name = BuildIdentity::FileName;
+    const PatchDefinition &patch = ThisPatch();
+    const std::string name = patch.fileName;
+    const std::string backup = "<name>" + BackupSuffix(patch) + "<ext>";
     std::string usage =
         "usage: " + name + " [--unattended | --dry-run] [--data-file PATH] [--no-backup] [--verbose] [--log FILE]\n"
         "       " + name + " --restore [--dry-run] [--data-file PATH] [--log FILE]\n"
@@ -91,14 +93,14 @@ std::string UsageText()
         "                    message boxes on standard error\n"
         "  --dry-run         show what the patch (or --restore) would change, without a\n"
         "                    window; the data file is only read\n"
-        "  --restore         put the backup <name>-before-0613<ext> back in the data file's\n"
-        "                    place, keeping the patched file as <name>-after-0613<ext>\n"
-        "  --check           say whether the data file is at Patch 0613, reading it only: no\n"
+        "  --restore         put the backup " + backup + " back in the data file's\n"
+        "                    place, keeping the patched file as <name>" + PatchedCopySuffix(patch) + "<ext>\n"
+        "  --check           say whether the data file is at " + patch.name + ", reading it only: no\n"
         "                    lock, no copy, nothing written; works while the compendium is open\n"
         "  --data-file PATH  patch this file instead of ORVAData.mdb beside the program or\n"
         "                    at the DataPath setting\n"
         "  --no-backup       make no copy of the data file before the first write (by\n"
-        "                    default it is copied to <name>-before-0613<ext> beside it)\n"
+        "                    default it is copied to " + backup + " beside it)\n"
         "  --log FILE        also append the log's records to FILE, after a header record,\n"
         "                    in every mode (the window too); a FILE that is not a regular\n"
         "                    file, or is the data file, its copy, lock or journal, is refused\n"
@@ -114,7 +116,7 @@ std::string UsageText()
           "      dry run: nothing would change\n"
           "  1   not applied (a step or check failed, or a restore was refused)\n"
           "  2   no data file; restore: no backup to put back\n"
-          "  3   dry run: the data file would change; check: the data file is not at Patch 0613\n"
+          "  3   dry run: the data file would change; check: the data file is not at " + patch.name + "\n"
           "  64  arguments not understood\n"
           "  69  no display for the window; no Access driver of the program's bitness\n"
           "  70  a failure nothing handles\n"
@@ -131,5 +133,5 @@ std::string RefusalText(const ProgramOptions &options)
 
 std::string VersionLine()
 {
-    return std::string(BuildIdentity::FileName) + " " + ProgramVersion();
+    return std::string(ThisPatch().fileName) + " " + ProgramVersion();
 }

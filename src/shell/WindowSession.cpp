@@ -1,6 +1,6 @@
 #include "shell/WindowSession.h"
 
-#include "BuildIdentity.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/log/ExitStatus.h"
 #include "shell/UnhandledFailure.h"
 
@@ -38,7 +38,7 @@ void WindowSession::CancelExitClicked()
 
 bool WindowSession::Guarded(const std::function<void()> &handler)
 {
-    if (RunUntrapped(messageBox_, BuildIdentity::ProgramTitle, handler))
+    if (RunUntrapped(messageBox_, ThisPatch().title, handler))
         return true;
     ended_(ExitStatus::UnhandledFailure);
     return false;

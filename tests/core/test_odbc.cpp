@@ -14,8 +14,9 @@
 #include "edits/UpdateHistory.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
-#include "patch0613/ApplyPatch.h"
-#include "patch0613/PatchLog.h"
+#include "patch0613/PatchContent.h"
+#include "patchengine/ApplyPatch.h"
+#include "patchengine/PatchLog.h"
 #include "support/DataFixture.h"
 #include "support/EditRecording.h"
 #include "support/FailureOf.h"
@@ -211,7 +212,7 @@ ScriptOutcome RunScript(Through engine, const std::string &change)
         EditSession session{file.get(), failures, display};
         NoLog log;
         for (int run = 0; run < 2; ++run)
-            outcome.rowsChanged.push_back(ApplyPatch(session, log).RowsChanged());
+            outcome.rowsChanged.push_back(ApplyPatch(session, log, Patch0613::Script).RowsChanged());
     }
     outcome.told = Told(failures);
     outcome.progress = display.progress;

@@ -5,10 +5,10 @@
 #include "datafile/Recordset.h"
 #include "edits/EditSession.h"
 #include "foundation/Text.h"
-#include "patch0613/ApplyPatch.h"
-#include "patch0613/Likelihood.h"
 #include "patch0613/PatchContent.h"
-#include "patch0613/PatchLog.h"
+#include "patchengine/ApplyPatch.h"
+#include "patchengine/Likelihood.h"
+#include "patchengine/PatchLog.h"
 #include "support/DataFixture.h"
 #include "support/EditRecording.h"
 #include "support/OtherProgram.h"
@@ -70,7 +70,7 @@ struct ScriptRun {
         REQUIRE(file.IsOpen());
         EditSession session{&file, errors, display};
         log.afterStep = std::move(afterStep);
-        report = ApplyPatch(session, log);
+        report = ApplyPatch(session, log, Script);
     }
 
     // The report's counts as the summary line gives them.
@@ -332,21 +332,21 @@ TEST_CASE("The likelihood multiplies the more likely outcome of the 18 tests")
         REQUIRE(file.IsOpen());
         auto row = file.OpenQuery(SelectById("QDBASE", 62));
         if (std::isnan(c.likelihood)) {
-            CHECK(FailureNumber([&] { ComputeLikelihood(*row); }) == ErrNo::InvalidUseOfNull);
+            CHECK(FailureNumber([&] { ComputeLikelihood(*row, QDProbabilityEdit); }) == ErrNo::InvalidUseOfNull);
             continue;
         }
-        const double computed = ComputeLikelihood(*row);
+        const double computed = ComputeLikelihood(*row, QDProbabilityEdit);
         CHECK(computed == doctest::Approx(c.likelihood).epsilon(1e-12));
         CHECK(RoundToSixDecimals(computed) == c.stored);
         // FREQ and MLF lie outside the product; values assigned and not yet stored count.
         row->SetField("FREQ", 2500);
         row->SetField("MLF", 0.9);
-        CHECK(ComputeLikelihood(*row) == computed);
+        CHECK(ComputeLikelihood(*row, QDProbabilityEdit) == computed);
         // ADH, the first test, assigned 100 makes its factor 1.
         row->SetField("ADH", 100);
         const double adh = c.tests[0];
         const double adhFactor = adh > 50 ? adh / 100 : 1 - adh / 100;
-        CHECK(ComputeLikelihood(*row) == doctest::Approx(c.likelihood / adhFactor).epsilon(1e-12));
+        CHECK(ComputeLikelihood(*row, QDProbabilityEdit) == doctest::Approx(c.likelihood / adhFactor).epsilon(1e-12));
     }
 }
 

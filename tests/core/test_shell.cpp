@@ -33,7 +33,6 @@
 
 namespace {
 
-using Patch0613::EditStep;
 using Patch0613::EditSteps;
 using Lines = std::vector<std::string>;
 

@@ -1,6 +1,5 @@
 // Start-up in the real window: where the data file is looked for, what the window then shows,
 // the start-up failure paths, Cancel and Exit, and the error report's message.
-#include "BuildIdentity.h"
 #include "shell/gui/WindowRun.h"
 #include "shell/log/LogFile.h"
 #include "shell/platform/MessageBox.h"

@@ -200,7 +200,7 @@ void TestUnattended::Options()
                 renames.push_back({values.begin(), values.end() - 1}); // without the taxon's id
         }
         std::vector<std::vector<std::string>> expected;
-        for (const Patch0613::EditStep &step : Patch0613::EditSteps) {
+        for (const EditStep &step : Patch0613::EditSteps) {
             const std::string panel(step.taxaTable, std::strlen(step.taxaTable) - 4);
             if (step.newName)
                 expected.push_back({std::to_string(step.number), panel, "renamed", step.name, "->", step.newName, "id"});
@@ -433,7 +433,7 @@ void TestUnattended::EveryRecordReadsBackByTheGrammar()
 
     std::set<std::string> names;
     std::string runPath; // the data file of the run whose records are read
-    const auto stepOf = [](const std::string &number) -> const Patch0613::EditStep & {
+    const auto stepOf = [](const std::string &number) -> const EditStep & {
         const auto &steps = Patch0613::EditSteps;
         return *std::find_if(steps.begin(), steps.end(), [&](const auto &step) { return number == std::to_string(step.number); });
     };
@@ -473,7 +473,7 @@ void TestUnattended::EveryRecordReadsBackByTheGrammar()
                 QCOMPARE(values.front(), "Database path: " + runPath);
         } else if (record->name == "step" && values.at(2) == "renamed") {
             // step N PANEL renamed OLD -> NEW id ID
-            const Patch0613::EditStep &step = stepOf(values.at(0));
+            const EditStep &step = stepOf(values.at(0));
             QCOMPARE(values.at(3), std::string(step.name));
             QCOMPARE(values.at(4), std::string("->"));
             QCOMPARE(values.at(5), std::string(step.newName));

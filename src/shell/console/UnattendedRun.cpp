@@ -1,6 +1,6 @@
 #include "shell/console/UnattendedRun.h"
 
-#include "BuildIdentity.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleView.h"
 #include "shell/log/ConsoleLog.h"
 #include "shell/log/LoggedMessageBox.h"
@@ -15,11 +15,11 @@ int RunUnattended(Platform &platform, LogFile &logFile)
     PatchProgram program(WithMessageBox(platform, messageBox), view, log);
     // Every run ends its log with the summary and the result.
     bool located = false;
-    if (!RunUntrapped(messageBox, BuildIdentity::ProgramTitle, [&] { located = program.Main(); }))
+    if (!RunUntrapped(messageBox, ThisPatch().title, [&] { located = program.Main(); }))
         return program.EndLog(ResultOutcome::InternalFault);
     if (!located)
         return program.EndLog(program.Verdict());
-    if (!RunUntrapped(messageBox, BuildIdentity::ProgramTitle, [&] { program.ApplyClicked(); }))
+    if (!RunUntrapped(messageBox, ThisPatch().title, [&] { program.ApplyClicked(); }))
         return program.EndLog(ResultOutcome::InternalFault);
     // Exit is not pressed: its only effect would be the start question, which nobody here
     // could answer.

@@ -1,5 +1,6 @@
 #include "shell/gui/WindowedApplication.h"
 
+#include "patchengine/PatchDefinition.h"
 #include "shell/log/ExitStatus.h"
 #include "shell/log/LogFile.h"
 #include "shell/log/ResultRecord.h"
@@ -37,7 +38,7 @@ void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &, const QSt
 
 std::unique_ptr<QApplication> OpenWindowedApplication(int &argc, char *argv[], LogFile &logFile)
 {
-    programName = argc > 0 ? argv[0] : "ORVAPatch-0613";
+    programName = argc > 0 ? argv[0] : ThisPatch().fileName;
     runLogFile = &logFile;
     previousHandler = qInstallMessageHandler(HoldBackWhileStarting);
     auto app = std::make_unique<QApplication>(argc, argv);

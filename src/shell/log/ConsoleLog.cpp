@@ -1,14 +1,12 @@
 #include "shell/log/ConsoleLog.h"
 
-#include "patch0613/ApplyPatch.h"
-#include "patch0613/PatchContent.h"
+#include "patchengine/ApplyPatch.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleOutput.h"
 #include "shell/log/LogFile.h"
 #include "shell/log/RecordValue.h"
 #include "shell/log/ResultRecord.h"
 #include "shell/log/RunOutcome.h"
-
-using namespace Patch0613;
 
 namespace {
 
@@ -45,7 +43,7 @@ void ConsoleLog::StepRecord(const EditStep &step, const std::string &text)
 
 void ConsoleLog::ProbabilitiesStored(bool changed)
 {
-    Record("probabilities", ChangeWord(changed) + " " + RecordValue(ProbabilityEditQuery().Text()));
+    Record("probabilities", ChangeWord(changed) + " " + RecordValue(ProbabilityEditQuery(*ThisPatch().script.probabilityEdit).Text()));
 }
 
 void ConsoleLog::PanelStamped(const StampOutcome &stamp)

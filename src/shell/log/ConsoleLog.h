@@ -34,9 +34,9 @@ public:
     void Record(const std::string &word, const std::string &text);
 
 private:
-    void StepRecord(const Patch0613::EditStep &step, const std::string &text);
+    void StepRecord(const EditStep &step, const std::string &text);
     // The note a result wrote, or found missing; nothing when it left the note untouched.
-    void NoteRecord(const Patch0613::EditStep &step, const EditResult &result, TaxonID taxon);
+    void NoteRecord(const EditStep &step, const EditResult &result, TaxonID taxon);
 
     std::FILE *out_;
     LogFile *file_;

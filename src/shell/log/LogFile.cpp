@@ -1,13 +1,13 @@
 #include "shell/log/LogFile.h"
 
-#include "BuildIdentity.h"
 #include "foundation/Calendar.h"
 #include "foundation/FileIdentity.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Machine.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleOutput.h"
 #include "shell/log/RecordValue.h"
-#include "shell/PatchIdentity.h"
+#include "shell/ProgramVersion.h"
 #include "shell/safeguards/BackupSet.h"
 
 #include <cerrno>
@@ -67,7 +67,7 @@ std::string HeaderRecord(const std::string &time, const std::string &host, const
                          const std::string &dataFile)
 {
     return "start " + RecordField("time", time) + " " + RecordField("host", host) + " " + RecordField("user", user)
-        + " " + RecordField("program", BuildIdentity::FileName) + " " + RecordField("version", ProgramVersion()) + " "
+        + " " + RecordField("program", ThisPatch().fileName) + " " + RecordField("version", ProgramVersion()) + " "
         + RecordField("data-file", dataFile.empty() ? "none" : dataFile);
 }
 

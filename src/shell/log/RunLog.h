@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edits/UpdateHistory.h"
-#include "patch0613/PatchLog.h"
+#include "patchengine/PatchLog.h"
 
 #include <string>
 

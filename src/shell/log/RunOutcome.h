@@ -1,6 +1,6 @@
 #pragma once
 
-#include "patch0613/PatchReport.h"
+#include "patchengine/PatchReport.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "shell/restore/RestoreRun.h"
 
-#include "BuildIdentity.h"
 #include "datafile/DataFile.h"
 #include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleView.h"
 #include "shell/ErrorReport.h"
 #include "shell/log/ConsoleLog.h"
@@ -27,7 +27,7 @@ class BackupRestore {
 public:
     BackupRestore(Platform &platform, ConsoleLog &log, DataFile &data)
         : platform_(platform), log_(log), data_(data), dataPath_(data.DataPath()),
-          set_(dataPath_, Patch0613Identity().PatchName), errors_(platform.messageBox, BuildIdentity::ProgramTitle),
+          set_(dataPath_, ThisPatch().name), errors_(platform.messageBox, ThisPatch().title),
           guard_(platform.lockFile)
     {
     }
@@ -61,7 +61,7 @@ ResultOutcome BackupRestore::Refused(const std::string &why)
     log_.Record("restore", "refused " + RecordValue(why));
     platform_.messageBox.Show("The backup copy " + backupPath_ + " cannot be restored: " + why + "\r\nNothing was written to "
                                   + NativeSeparators(dataPath_),
-                              BuildIdentity::ProgramTitle, MsgStyle::Critical);
+                              ThisPatch().title, MsgStyle::Critical);
     return ResultOutcome::NotApplied;
 }
 
@@ -70,7 +70,7 @@ ResultOutcome BackupRestore::Run()
     if (set_.CopyPathsInUse().empty()) {
         log_.Record("restore", "no-backup " + RecordValue(set_.CopyPath()));
         platform_.messageBox.Show("There is no backup copy " + set_.CopyPath() + " to restore.",
-                                  BuildIdentity::ProgramTitle, MsgStyle::OkOnly);
+                                  ThisPatch().title, MsgStyle::OkOnly);
         return ResultOutcome::NoDataFile;
     }
     // The copy that holds the original is the first that is this data file from before the
@@ -94,7 +94,7 @@ ResultOutcome BackupRestore::Run()
     if (PathExists(patchedCopy) && !patchedKept)
         return Refused("a file " + patchedCopy + " stands where the patched file would be kept; move it away first.");
     const bool dryRun = platform_.options.dryRun;
-    if (!guard_.Secure(data_, errors_, {false, Patch0613Identity().PatchName}))
+    if (!guard_.Secure(data_, errors_, {false, ThisPatch().name}))
         return ResultOutcome::NotApplied;
     if (dryRun) {
         guard_.Release();
@@ -172,14 +172,14 @@ int RunRestore(Platform &given, LogFile &logFile)
     PatchProgram program(finding, view, log);
     bool located = false;
     RunResult result;
-    if (!RunUntrapped(platform.messageBox, BuildIdentity::ProgramTitle, [&] { located = program.Main(); })) {
+    if (!RunUntrapped(platform.messageBox, ThisPatch().title, [&] { located = program.Main(); })) {
         result = program.ResultFor(ResultOutcome::InternalFault);
     } else if (!located) {
         result = program.ResultFor(program.Verdict());
     } else {
         BackupRestore restore(platform, log, *program.OpenFile());
         ResultOutcome outcome = ResultOutcome::InternalFault;
-        RunUntrapped(platform.messageBox, BuildIdentity::ProgramTitle, [&] { outcome = restore.Run(); });
+        RunUntrapped(platform.messageBox, ThisPatch().title, [&] { outcome = restore.Run(); });
         result = restore.Result(outcome);
     }
     return log.Result(result);

@@ -1,11 +1,11 @@
 #include "shell/safeguards/BackupSet.h"
 
-#include "BuildIdentity.h"
 #include "datafile/DataFile.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "foundation/Text.h"
-#include "patch0613/PatchFootprint.h"
+#include "patchengine/PatchDefinition.h"
+#include "patchengine/PatchFootprint.h"
 #include "shell/safeguards/PatchHistory.h"
 
 #include <algorithm>
@@ -14,9 +14,6 @@
 #include <regex>
 
 namespace {
-
-constexpr const char *CopySuffix = "-before-0613";
-constexpr const char *PatchedCopySuffix = "-after-0613";
 
 // More earlier files under the copy's names than any run leaves: past them, no name is looked at.
 constexpr std::size_t CopyNamesTried = 100;
@@ -30,7 +27,7 @@ bool DiffersOnlyWherePatched(const TableDifference &difference)
     if (difference.onlyHere.size() != difference.onlyThere.size())
         return false;
     for (const Row &row : difference.onlyHere) {
-        if (!HoldsWhatThePatchWrites(difference.schema, row))
+        if (!HoldsWhatThePatchWrites(ThisPatch().script, difference.schema, row))
             return false;
     }
     const std::vector<int> &key = difference.schema.keyColumns;
@@ -61,12 +58,12 @@ std::string BackupSet::IdentityLockName() const
 {
     // A file that is not there yet has no identity: its real path stands in for it.
     const std::string identity = identity_ ? identity_->Text() : std::to_string(std::hash<std::string>{}(realPath_));
-    return std::string(BuildIdentity::FileName) + "-" + identity + ".lock";
+    return std::string(ThisPatch().fileName) + "-" + identity + ".lock";
 }
 
 std::string BackupSet::CopyPath(int number) const
 {
-    return SiblingWithSuffix(realPath_, CopySuffix + (number > 1 ? "-" + std::to_string(number) : std::string()));
+    return SiblingWithSuffix(realPath_, BackupSuffix(ThisPatch()) + (number > 1 ? "-" + std::to_string(number) : std::string()));
 }
 
 std::vector<std::string> BackupSet::CopyPathsInUse() const
@@ -85,7 +82,7 @@ std::string BackupSet::NextCopyPath() const
 
 std::string BackupSet::PatchedCopyPath() const
 {
-    return SiblingWithSuffix(realPath_, PatchedCopySuffix);
+    return SiblingWithSuffix(realPath_, PatchedCopySuffix(ThisPatch()));
 }
 
 std::string BackupSet::ObjectionTo(DataFile &data, const std::string &copyPath) const
@@ -189,7 +186,7 @@ bool BackupSet::HoldsSameRows(DataFile &data, const std::string &path) const
 bool BackupSet::IsKeptBeside(const std::string &path)
 {
     const std::string name = Utf8FromPath(PathFromUtf8(path).filename());
-    static const std::regex kept(std::string(".*(") + CopySuffix + "(-[0-9]+)?|" + PatchedCopySuffix
+    static const std::regex kept(".*(" + BackupSuffix(ThisPatch()) + "(-[0-9]+)?|" + PatchedCopySuffix(ThisPatch())
                                      + ")(\\.[^.]*)?(\\.partial)?|.*\\.(lock|partial|restoring|restoring\\.partial)"
                                      + "|.*-(journal|wal|shm)",
                                  std::regex::icase);

@@ -24,13 +24,14 @@ public:
     // The name of the machine's lock for the file's identity, the same from every name of it.
     std::string IdentityLockName() const;
 
-    // "<stem>-before-0613<ext>" beside the real file; from the second on, "<stem>-before-0613-2<ext>", ...
+    // "<stem>-before-<number><ext>" beside the real file (the patch's number); from the second on,
+    // "<stem>-before-<number>-2<ext>", ...
     std::string CopyPath(int number = 1) const;
     // The copy names in use, in the order the patch takes them (up to the first free one).
     std::vector<std::string> CopyPathsInUse() const;
     // The first copy name not in use; empty when every name the patch takes is.
     std::string NextCopyPath() const;
-    // "<stem>-after-0613<ext>": where a restore keeps the patched file.
+    // "<stem>-after-<number><ext>": where a restore keeps the patched file.
     std::string PatchedCopyPath() const;
     // Where a restore puts the copy together before it takes the data file's name.
     std::string RestoringPath() const { return realPath_ + ".restoring"; }

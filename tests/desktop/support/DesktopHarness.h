@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BuildIdentity.h"
 #include "foundation/SystemLockFile.h"
 #include "foundation/SystemTemporaryFolder.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/gui/DesktopSession.h"
 #include "shell/gui/IniSettingsStore.h"
 #include "shell/gui/PatchWindow.h"
@@ -57,7 +57,7 @@ private:
     QTemporaryDir configDir_;
     IniSettingsStore settings_;
     SystemLockFile lockFile_;
-    SystemTemporaryFolder scratchFolder_{BuildIdentity::FileName};
+    SystemTemporaryFolder scratchFolder_{ThisPatch().fileName};
     std::unique_ptr<PatchWindow> ownWindow_;
     PatchWindow *window_;
     std::unique_ptr<DesktopSession> session_;

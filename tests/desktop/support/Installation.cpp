@@ -17,17 +17,16 @@ const char *const SettingKey = "HKCU\\Software\\VB and VBA Program Settings\\ORV
 
 } // namespace
 
-Installation::Installation(Program program) : program_(program)
+Installation::Installation(Program program)
+    : Installation(program, program == Program::Linux ? QStringLiteral(ORVA_PROGRAM_PATH) : QStringLiteral(ORVA_PROGRAM_X86))
 {
-    programPath_ = QDir(folder_.path()).filePath(ProgramFileName());
-    if (!QFile::copy(program == Program::Linux ? QStringLiteral(ORVA_PROGRAM_PATH) : QStringLiteral(ORVA_PROGRAM_X86),
-                     programPath_))
-        qFatal("cannot copy the program (make windows builds the Windows one)");
 }
 
-QString Installation::ProgramFileName() const
+Installation::Installation(Program program, const QString &builtProgram)
+    : program_(program), programPath_(QDir(folder_.path()).filePath(QFileInfo(builtProgram).fileName()))
 {
-    return program_ == Program::Linux ? QStringLiteral("ORVAPatch-0613") : QStringLiteral("ORVAPatch-0613.exe");
+    if (!QFile::copy(builtProgram, programPath_))
+        qFatal("cannot copy the program (make windows builds the Windows one)");
 }
 
 QString Installation::DataFileBeside() const

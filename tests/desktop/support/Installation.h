@@ -2,6 +2,7 @@
 
 #include "support/DataFixture.h"
 
+#include <QFileInfo>
 #include <QMetaType>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -30,13 +31,15 @@ public:
     };
 
     explicit Installation(Program program = Program::Linux);
+    // Another built program of that kind, e.g. another patch's.
+    Installation(Program program, const QString &builtProgram);
     ~Installation();
     Installation(const Installation &) = delete;
     Installation &operator=(const Installation &) = delete;
 
     Program Holds() const { return program_; }
     QString Folder() const { return folder_.path(); }
-    QString ProgramFileName() const;
+    QString ProgramFileName() const { return QFileInfo(programPath_).fileName(); }
     QString DataFileBeside() const;
     // A path as the program takes it and names it: a drive path (Z:\...) for the Windows program.
     QString Named(const QString &path) const;

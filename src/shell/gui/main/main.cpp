@@ -3,6 +3,7 @@
 #include "foundation/StandardStreams.h"
 #include "foundation/SystemLockFile.h"
 #include "foundation/SystemTemporaryFolder.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleAnswer.h"
 #include "shell/console/ConsoleMessageBox.h"
 #include "shell/console/ConsoleOutput.h"
@@ -15,7 +16,7 @@
 #include "shell/gui/WindowedApplication.h"
 #include "shell/gui/WindowRun.h"
 #include "shell/log/LogFile.h"
-#include "shell/PatchIdentity.h"
+#include "shell/ProgramVersion.h"
 #include "shell/platform/Platform.h"
 #include "shell/ProgramOptions.h"
 #include "shell/restore/RestoreRun.h"
@@ -38,7 +39,7 @@ std::string ProgramFolder()
 // The program's identity, from the build.
 void NameProgram()
 {
-    QCoreApplication::setApplicationName(QString::fromUtf8(BuildIdentity::FileName));
+    QCoreApplication::setApplicationName(QString::fromUtf8(ThisPatch().fileName));
     QCoreApplication::setOrganizationName(QString::fromUtf8(BuildIdentity::ProductName));
     QCoreApplication::setApplicationVersion(QString::fromStdString(ProgramVersion()));
 }
@@ -48,7 +49,7 @@ struct DesktopServices {
     DesktopProgramStarter starter;
     IniSettingsStore settings;
     SystemLockFile lockFile;
-    SystemTemporaryFolder scratchFolder{BuildIdentity::FileName};
+    SystemTemporaryFolder scratchFolder{ThisPatch().fileName};
 
     Platform For(MessageBox &messageBox, const ProgramOptions &options)
     {

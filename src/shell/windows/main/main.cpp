@@ -1,7 +1,7 @@
-#include "BuildIdentity.h"
 #include "foundation/StandardStreams.h"
 #include "foundation/SystemLockFile.h"
 #include "foundation/SystemTemporaryFolder.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/console/ConsoleAnswer.h"
 #include "shell/console/ConsoleMessageBox.h"
 #include "shell/console/ConsoleOutput.h"
@@ -60,7 +60,7 @@ struct WindowsServices {
     Win32ProgramStarter starter;
     RegistrySettingsStore settings;
     SystemLockFile lockFile;
-    SystemTemporaryFolder scratchFolder{BuildIdentity::FileName};
+    SystemTemporaryFolder scratchFolder{ThisPatch().fileName};
 
     Platform For(MessageBox &messageBox, const ProgramOptions &options)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/RunError.h"
-#include "patch0613/PatchReport.h"
+#include "patchengine/PatchReport.h"
 
 // Told of each edit of the script as it completes, for whoever keeps a log as the run goes
 // (the window keeps none). Every outcome is also in the report ApplyPatch returns.

@@ -1,13 +1,11 @@
-#include "patch0613/Likelihood.h"
+#include "patchengine/Likelihood.h"
 
 #include "datafile/Recordset.h"
 #include "foundation/Text.h"
-#include "patch0613/PatchContent.h"
+#include "patchengine/PatchScript.h"
 
 #include <array>
 #include <charconv>
-
-using namespace Patch0613;
 
 namespace {
 
@@ -50,11 +48,11 @@ std::string SixDecimalText(double value)
 
 } // namespace
 
-double ComputeLikelihood(const Recordset &taxon)
+double ComputeLikelihood(const Recordset &taxon, const ProbabilityEdit &edit)
 {
     double likelihood = 1.0;
-    for (std::size_t i = FirstTestValue; i < FirstTestValue + TestValueCount; ++i) {
-        const double percent = NumberFrom(taxon.Field(ProbabilityEditValues.at(i).column));
+    for (std::size_t i = edit.firstTestValue; i < edit.firstTestValue + edit.testValueCount; ++i) {
+        const double percent = NumberFrom(taxon.Field(edit.values[i].column));
         if (percent > 50)
             likelihood = (likelihood * percent) / 100;
         else

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace Patch0613 {
 struct EditStep;
 struct PanelStamp;
-} // namespace Patch0613
 
 // What one step of the patch came to.
 struct StepOutcome {
-    const Patch0613::EditStep *step = nullptr;
+    const EditStep *step = nullptr;
     EditResult lookup;    // the rename or the lookup by name
     EditResult note;      // the step's own note; Untouched when it has none or was not reached
     bool undone = false;  // a failure undid what the step had written
@@ -26,7 +24,7 @@ struct StepOutcome {
 };
 
 struct StampOutcome {
-    const Patch0613::PanelStamp *stamp = nullptr;
+    const PanelStamp *stamp = nullptr;
     bool changed = false;
 };
 
@@ -53,4 +51,4 @@ struct PatchReport {
 };
 
 // The panel a step works on, as the log names it: "TLW" for the table TLWBASE.
-std::string PanelOf(const Patch0613::EditStep &step);
+std::string PanelOf(const EditStep &step);

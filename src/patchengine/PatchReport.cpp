@@ -1,6 +1,6 @@
-#include "patch0613/PatchReport.h"
+#include "patchengine/PatchReport.h"
 
-#include "patch0613/PatchContent.h"
+#include "patchengine/PatchScript.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int NotesWrittenBy(const StepOutcome &step)
 int NotFoundBy(const StepOutcome &step)
 {
     const bool taxonMissing = step.lookup.taxon.outcome == TaxonLookup::Outcome::NotFound
-        && step.step->form != Patch0613::StepForm::PresenceCheck;
+        && step.step->form != StepForm::PresenceCheck;
     return Count(taxonMissing) + Count(step.lookup.note == NoteOutcome::NoNoteRow)
         + Count(step.note.note == NoteOutcome::NoNoteRow);
 }
@@ -94,7 +94,7 @@ std::vector<std::string> PatchReport::ChangedPlaces() const
     return places;
 }
 
-std::string PanelOf(const Patch0613::EditStep &step)
+std::string PanelOf(const EditStep &step)
 {
     std::string panel = step.taxaTable;
     panel.resize(panel.size() - 4);

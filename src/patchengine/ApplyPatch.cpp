@@ -1,22 +1,17 @@
-#include "patch0613/ApplyPatch.h"
+#include "patchengine/ApplyPatch.h"
 
 #include "datafile/CompendiumTables.h"
 #include "datafile/Recordset.h"
 #include "datafile/Transaction.h"
 #include "edits/EditPrimitives.h"
 #include "edits/EditSession.h"
-#include "patch0613/Likelihood.h"
-#include "patch0613/PatchContent.h"
-#include "patch0613/PatchLog.h"
+#include "patchengine/Likelihood.h"
+#include "patchengine/PatchLog.h"
+#include "patchengine/PatchScript.h"
 
 #include <cstring>
 
-using namespace Patch0613;
-
 namespace {
-
-constexpr std::int16_t StartProgress = 10;
-constexpr std::int16_t ProgressAfterProbabilityEdit = 25;
 
 Value HandedOver(const FieldValue &value)
 {
@@ -31,15 +26,23 @@ Value HandedOver(const FieldValue &value)
     return Value(value.number);
 }
 
+// The panel the script works on first: the probability edit's, or the first group's.
+const char *FirstPanel(const PatchScript &script)
+{
+    if (script.probabilityEdit != nullptr)
+        return script.probabilityEdit->panelCode;
+    return script.groups.empty() ? "" : script.groups.front().panelCode;
+}
+
 // The script as it runs: the data file, where outcomes are told, and the report they go into.
 class ScriptRun {
 public:
-    ScriptRun(EditSession &session, PatchLog &log, PatchReport &report)
-        : session_(session), log_(log), report_(report)
+    ScriptRun(EditSession &session, PatchLog &log, const PatchScript &script, PatchReport &report)
+        : session_(session), log_(log), script_(script), report_(report), panel_(FirstPanel(script))
     {
     }
 
-    void ApplyProbabilityEdit();
+    void ApplyProbabilityEdit(const ProbabilityEdit &edit);
     void StampPanel(const char *panelCode);
     StepOutcome RunWholeEditStep(const EditStep &step);
     // Where a failure of the script's own work is told: the panel it was working on.
@@ -51,17 +54,18 @@ private:
 
     EditSession &session_;
     PatchLog &log_;
+    const PatchScript &script_;
     PatchReport &report_;
-    const char *panel_ = "QD";
+    const char *panel_;
 };
 
-void ScriptRun::ApplyProbabilityEdit()
+void ScriptRun::ApplyProbabilityEdit(const ProbabilityEdit &edit)
 {
     // Whatever is assigned on the row and not yet stored is dropped when a failure ends it.
-    auto row = session_.File().OpenQuery(ProbabilityEditQuery());
-    for (const FieldValue &value : ProbabilityEditValues)
+    auto row = session_.File().OpenQuery(ProbabilityEditQuery(edit));
+    for (const FieldValue &value : edit.values)
         row->SetField(value.column, HandedOver(value));
-    row->SetField(LikelihoodColumn, RoundToSixDecimals(ComputeLikelihood(*row)));
+    row->SetField(edit.likelihoodColumn, RoundToSixDecimals(ComputeLikelihood(*row, edit)));
     const bool changed = row->Update();
     CloseRecordset(row);
     report_.probabilitiesChanged = changed;
@@ -70,7 +74,7 @@ void ScriptRun::ApplyProbabilityEdit()
 
 void ScriptRun::StampPanel(const char *panelCode)
 {
-    for (const PanelStamp &stamp : PanelStamps) {
+    for (const PanelStamp &stamp : script_.stamps) {
         if (std::strcmp(stamp.panelCode, panelCode) != 0)
             continue;
         WorkOn(panelCode);
@@ -117,27 +121,30 @@ StepOutcome ScriptRun::RunWholeEditStep(const EditStep &step)
 
 } // namespace
 
-Query ProbabilityEditQuery()
+Query ProbabilityEditQuery(const ProbabilityEdit &edit)
 {
-    return CompendiumTables::SelectById(ProbabilityEditTable, ProbabilityEditId);
+    return CompendiumTables::SelectById(edit.table, edit.id);
 }
 
-PatchReport ApplyPatch(EditSession &session, PatchLog &log)
+PatchReport ApplyPatch(EditSession &session, PatchLog &log, const PatchScript &script)
 {
     PatchReport report;
-    ScriptRun run(session, log, report);
-    session.display.SetProgress(StartProgress);
+    ScriptRun run(session, log, script, report);
+    std::int16_t progress = script.startProgress;
+    session.display.SetProgress(progress);
     try {
-        run.ApplyProbabilityEdit();
-        std::int16_t progress = ProgressAfterProbabilityEdit;
-        session.display.SetProgress(progress);
-        run.StampPanel(PanelStamps.front().panelCode);
+        if (script.probabilityEdit != nullptr) {
+            run.ApplyProbabilityEdit(*script.probabilityEdit);
+            progress = script.probabilityEdit->progressAfter;
+            session.display.SetProgress(progress);
+            run.StampPanel(script.probabilityEdit->panelCode);
+        }
 
-        for (const EditGroup &group : EditGroups) {
+        for (const EditGroup &group : script.groups) {
             std::int16_t edited = 0;
             bool presenceCheck = false;
             bool absent = false;
-            for (const EditStep &step : EditSteps) {
+            for (const EditStep &step : script.steps) {
                 if (step.group != group.number)
                     continue;
                 run.WorkOn(group.panelCode);

@@ -1,10 +1,8 @@
-#include "patch0613/PatchFootprint.h"
+#include "patchengine/PatchFootprint.h"
 
 #include "datafile/CompendiumTables.h"
 #include "foundation/Text.h"
-#include "patch0613/PatchContent.h"
-
-#include <cstring>
+#include "patchengine/PatchScript.h"
 
 namespace {
 
@@ -20,30 +18,33 @@ std::string TextIn(const TableSchema &table, const Row &row, const std::string &
                                                                       : row[static_cast<std::size_t>(index)].ToText();
 }
 
-bool IsProbabilityEditRow(const TableSchema &table, const Row &row)
+// The edit's row, known by the taxon's name its first value writes.
+bool IsProbabilityEditRow(const ProbabilityEdit *edit, const TableSchema &table, const Row &row)
 {
-    using namespace Patch0613;
-    return EqualsIgnoringCase(table.name, "QDBASE") && TextIn(table, row, "TAXA") == ProbabilityEditValues[0].text;
+    if (edit == nullptr || !EqualsIgnoringCase(table.name, edit->table))
+        return false;
+    const FieldValue &name = edit->values.front();
+    return TextIn(table, row, name.column) == name.text;
 }
 
-bool IsStampedPanel(const TableSchema &table, const Row &row)
+bool IsStampedPanel(const Span<PanelStamp> &stamps, const TableSchema &table, const Row &row)
 {
     if (!EqualsIgnoringCase(table.name, PanelsTable))
         return false;
     const std::string code = TextIn(table, row, PanelCode);
-    for (const Patch0613::PanelStamp &stamp : Patch0613::PanelStamps) {
+    for (const PanelStamp &stamp : stamps) {
         if (code == stamp.panelCode)
             return true;
     }
     return false;
 }
 
-bool HoldsStepWrite(const TableSchema &table, const Row &row, const Patch0613::EditStep &step)
+bool HoldsStepWrite(const TableSchema &table, const Row &row, const EditStep &step)
 {
     using namespace CompendiumTables;
     if (step.newName && EqualsIgnoringCase(table.name, step.taxaTable))
         return TextIn(table, row, TaxonNameAssigned) == step.newName;
-    if (step.form == Patch0613::StepForm::RenameWithDesignation
+    if (step.form == StepForm::RenameWithDesignation
         && EqualsIgnoringCase(table.name, NotesTableOf(step.taxaTable)))
         return StartsWith(TextIn(table, row, NoteComment), Designation);
     return step.note && EqualsIgnoringCase(table.name, step.notesTable) && TextIn(table, row, NoteComment) == step.note;
@@ -51,11 +52,11 @@ bool HoldsStepWrite(const TableSchema &table, const Row &row, const Patch0613::E
 
 } // namespace
 
-bool HoldsWhatThePatchWrites(const TableSchema &table, const Row &row)
+bool HoldsWhatThePatchWrites(const PatchScript &script, const TableSchema &table, const Row &row)
 {
-    if (IsProbabilityEditRow(table, row) || IsStampedPanel(table, row))
+    if (IsProbabilityEditRow(script.probabilityEdit, table, row) || IsStampedPanel(script.stamps, table, row))
         return true;
-    for (const Patch0613::EditStep &step : Patch0613::EditSteps) {
+    for (const EditStep &step : script.steps) {
         if (HoldsStepWrite(table, row, step))
             return true;
     }
