@@ -1,12 +1,13 @@
-// Prints the patch's own statements as SQL for the sqlite3 shell: the yardstick the benchmark
-// holds the program against. Every lookup is by name, as the program's are; what the program
-// adds (checks, backup, reading rows back) is left out on purpose.
-#include "patch0613/PatchContent.h"
+// Prints the statements of the patch this program applies as SQL for the sqlite3 shell: the
+// yardstick the benchmark holds the program against. Every lookup is by name, as the
+// program's are; what the program adds (checks, backup, reading rows back) is left out on
+// purpose.
+#include "datafile/CompendiumTables.h"
+#include "patchengine/Likelihood.h"
+#include "patchengine/PatchDefinition.h"
 
 #include <cstdio>
 #include <string>
-
-using namespace Patch0613;
 
 namespace {
 
@@ -18,15 +19,17 @@ std::string Quoted(const char *text)
     return quoted + "'";
 }
 
-std::string NotesTableOf(const std::string &taxaTable)
+std::string Number(double value)
 {
-    return taxaTable.substr(0, taxaTable.size() - 4) + "INFO";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
 }
 
-void PrintProbabilityEdit()
+void PrintProbabilityEdit(const ProbabilityEdit &edit)
 {
     std::string assignments;
-    for (const FieldValue &value : ProbabilityEditValues) {
+    for (const FieldValue &value : edit.values) {
         assignments += assignments.empty() ? "" : ", ";
         assignments += std::string("\"") + value.column + "\" = ";
         switch (value.kind) {
@@ -37,17 +40,19 @@ void PrintProbabilityEdit()
             assignments += std::to_string(static_cast<int>(value.number));
             break;
         case ValueKind::Double:
-            assignments += std::to_string(value.number);
+            assignments += Number(value.number);
             break;
         }
     }
     // The likelihood the program computes from the same values.
-    std::printf("UPDATE QDBASE SET %s, MLF = 0.282907 WHERE ID = 62;\n", assignments.c_str());
+    const double likelihood = LikelihoodOf(edit, [](const FieldValue &value) { return value.number; });
+    std::printf("UPDATE %s SET %s, \"%s\" = %s WHERE ID = %d;\n", edit.table, assignments.c_str(),
+                edit.likelihoodColumn, Number(RoundToSixDecimals(likelihood)).c_str(), edit.id);
 }
 
-void PrintStamp(const char *panelCode)
+void PrintStamp(const PatchScript &script, const char *panelCode)
 {
-    for (const PanelStamp &stamp : PanelStamps)
+    for (const PanelStamp &stamp : script.stamps)
         if (std::string(stamp.panelCode) == panelCode)
             std::printf("UPDATE Panels SET lastupdated = %s, DBVersion = %s WHERE panelcode = %s;\n",
                         Quoted(stamp.lastUpdated).c_str(), Quoted(stamp.dbVersion).c_str(),
@@ -57,7 +62,8 @@ void PrintStamp(const char *panelCode)
 void PrintNote(const EditStep &step, const char *name, const std::string &newNote)
 {
     std::printf("UPDATE %s SET Comment = %s WHERE ID = (SELECT ID FROM %s WHERE TAXA = %s);\n",
-                NotesTableOf(step.taxaTable).c_str(), newNote.c_str(), step.taxaTable, Quoted(name).c_str());
+                CompendiumTables::NotesTableOf(step.taxaTable).c_str(), newNote.c_str(), step.taxaTable,
+                Quoted(name).c_str());
 }
 
 void PrintStep(const EditStep &step)
@@ -80,16 +86,24 @@ void PrintStep(const EditStep &step)
 
 int main()
 {
-    PrintProbabilityEdit();
-    PrintStamp(PanelStamps.front().panelCode);
-    for (const EditGroup &group : EditGroups) {
-        for (const EditStep &step : EditSteps)
-            if (step.group == group.number)
-                PrintStep(step);
-        if (group.stampAfter)
-            PrintStamp(group.panelCode);
+    const PatchDefinition &patch = ThisPatch();
+    const PatchScript &script = patch.script;
+    if (script.probabilityEdit != nullptr) {
+        PrintProbabilityEdit(*script.probabilityEdit);
+        PrintStamp(script, script.probabilityEdit->panelCode);
     }
-    PrintStamp("V");
-    std::printf("INSERT INTO updates (Date, Minor, Build, Reason) VALUES (date('now'), 0, 771, 'Patch 0613');\n");
+    for (const EditGroup &group : script.groups) {
+        bool presenceCheck = false;
+        for (const EditStep &step : script.steps)
+            if (step.group == group.number) {
+                PrintStep(step);
+                presenceCheck = presenceCheck || step.form == StepForm::PresenceCheck;
+            }
+        // A presence check's panel is stamped when the taxon is absent, as in the demo file.
+        if (group.stampAfter || presenceCheck)
+            PrintStamp(script, group.panelCode);
+    }
+    std::printf("INSERT INTO updates (Date, Minor, Build, Reason) VALUES (date('now'), %d, %d, %s);\n",
+                patch.version.minor, patch.version.revision, Quoted(patch.name).c_str());
     return 0;
 }

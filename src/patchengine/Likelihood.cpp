@@ -48,17 +48,22 @@ std::string SixDecimalText(double value)
 
 } // namespace
 
-double ComputeLikelihood(const Recordset &taxon, const ProbabilityEdit &edit)
+double LikelihoodOf(const ProbabilityEdit &edit, const std::function<double(const FieldValue &)> &percentOf)
 {
     double likelihood = 1.0;
     for (std::size_t i = edit.firstTestValue; i < edit.firstTestValue + edit.testValueCount; ++i) {
-        const double percent = NumberFrom(taxon.Field(edit.values[i].column));
+        const double percent = percentOf(edit.values[i]);
         if (percent > 50)
             likelihood = (likelihood * percent) / 100;
         else
             likelihood = likelihood * (1 - percent / 100);
     }
     return likelihood;
+}
+
+double ComputeLikelihood(const Recordset &taxon, const ProbabilityEdit &edit)
+{
+    return LikelihoodOf(edit, [&taxon](const FieldValue &value) { return NumberFrom(taxon.Field(value.column)); });
 }
 
 double RoundToSixDecimals(double value)
