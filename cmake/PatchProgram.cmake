@@ -7,7 +7,7 @@
 # the shell's code with the patch's objects linked in, so that it applies that patch and no
 # other. On Windows the program carries the patch's version
 # resource and manifest. TARGET's properties ORVA_PROGRAM_TITLE and ORVA_VERSION hold what they
-# say, for the tests.
+# say, for the tests, and ORVA_PATCH_LIBRARY the patch's object library.
 set(ORVA_PATCH_PROGRAM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../src)
 
 function(orva_patch_program target folder)
@@ -56,5 +56,6 @@ function(orva_patch_program target folder)
     OUTPUT_NAME ${ORVA_FILE_NAME}
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
     ORVA_PROGRAM_TITLE ${ORVA_PROGRAM_TITLE}
-    ORVA_VERSION ${PATCH_VERSION})
+    ORVA_VERSION ${PATCH_VERSION}
+    ORVA_PATCH_LIBRARY orva_${patch})
 endfunction()

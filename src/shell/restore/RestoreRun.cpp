@@ -13,6 +13,7 @@
 #include "shell/PatchProgram.h"
 #include "shell/platform/MessageBox.h"
 #include "shell/safeguards/BackupSet.h"
+#include "shell/safeguards/OpenCopy.h"
 #include "shell/safeguards/WriteGuard.h"
 #include "shell/UnhandledFailure.h"
 
@@ -132,11 +133,7 @@ void BackupRestore::Replace(const std::string &backupPath, bool patchedKept)
         }
         RemoveFile(staging); // left by a restore that was stopped
         DataFile backup;
-        backup.SetDataPath(backupPath);
-        backup.OpenDataFile();
-        if (!backup.IsOpen())
-            throw RunError(ErrNo::PathFileAccess,
-                           "The backup copy " + backupPath + " does not open (" + backup.OpenFailure() + ").");
+        OpenCopy(backup, backupPath, "The backup copy " + backupPath);
         backup.CopyTo(staging);
         backup.CloseDataFile();
         data_.CloseDataFile();

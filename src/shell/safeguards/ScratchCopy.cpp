@@ -4,6 +4,7 @@
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "foundation/TemporaryFolder.h"
+#include "shell/safeguards/OpenCopy.h"
 
 void SwitchToScratchCopy(DataFile &file, TemporaryFolder &folder)
 {
@@ -20,8 +21,5 @@ void SwitchToScratchCopy(DataFile &file, TemporaryFolder &folder)
         throw RunError(ErrNo::PathFileAccess, "The data file could not be copied for a dry run.");
     }
     file.CloseDataFile();
-    file.SetDataPath(copy);
-    file.OpenDataFile();
-    if (!file.IsOpen())
-        throw RunError(ErrNo::PathFileAccess, "The copy of the data file does not open: " + file.OpenFailure());
+    OpenCopy(file, copy, "The copy of the data file");
 }

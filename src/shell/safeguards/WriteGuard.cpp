@@ -6,6 +6,7 @@
 #include "foundation/LockFile.h"
 #include "foundation/RunError.h"
 #include "shell/safeguards/BackupSet.h"
+#include "shell/safeguards/OpenCopy.h"
 #include "shell/safeguards/PatchHistory.h"
 
 #include <filesystem>
@@ -21,11 +22,7 @@ namespace {
 void CheckCopy(DataFile &file, const std::string &copyPath, const std::string &patchName)
 {
     DataFile copy;
-    copy.SetDataPath(copyPath);
-    copy.OpenDataFile();
-    if (!copy.IsOpen())
-        throw RunError(ErrNo::PathFileAccess,
-                       "The backup copy " + copyPath + " does not open again (" + copy.OpenFailure() + ").");
+    OpenCopy(copy, copyPath, "The backup copy " + copyPath);
     if (copy.TableNames() != file.TableNames()
         || ReadPatchHistory(copy, patchName).rows != ReadPatchHistory(file, patchName).rows)
         throw RunError(ErrNo::PathFileAccess,
