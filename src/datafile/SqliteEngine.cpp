@@ -36,10 +36,14 @@ sqlite3 *OpenConnection(const std::string &path, int flags)
     throw failure;
 }
 
-void ConfigureConnection(sqlite3 *db)
+void ConfigureConnection(sqlite3 *db, const std::string &path)
 {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, static_cast<int>(LockWait.count()));
+    // A page read through a mapping of a file on a share that has gone away ends the program
+    // on the spot; read by system calls there, the same loss is a read error that is told.
+    if (IsOnNetworkShare(path))
+        sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
 }
 
 // One statement with its values bound in order, finalized when it goes.
@@ -130,7 +134,7 @@ public:
     SqliteEngine(const SqliteEngine &) = delete;
     SqliteEngine &operator=(const SqliteEngine &) = delete;
 
-    void Configure() { ConfigureConnection(db_); }
+    void Configure() { ConfigureConnection(db_, path_); }
 
     // A damaged file opens without complaint and fails at its first statement.
     void Probe() { Statement(db_, "SELECT count(*) FROM sqlite_master").Step(); }
@@ -205,7 +209,7 @@ public:
             // already rolled back any hot journal when it opened.
             const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> checking(OpenConnection(path_, SQLITE_OPEN_READWRITE),
                                                                         sqlite3_close_v2);
-            ConfigureConnection(checking.get());
+            ConfigureConnection(checking.get(), path_);
             Statement check(checking.get(), "PRAGMA quick_check");
             std::vector<std::string> findings;
             while (check.Step())

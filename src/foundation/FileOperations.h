@@ -24,6 +24,9 @@ std::error_code CopyToNewFile(const std::string &from, const std::string &to);
 // Makes what was written to a file, or a folder's entries (a file renamed into it), reach the
 // disk before the program goes on. False when the system refused.
 bool FlushToDisk(const std::string &path);
+// Whether reading the file at path goes over a network: a share (\\server\share\…) or a
+// network drive on Windows, an NFS or SMB mount on Linux.
+bool IsOnNetworkShare(const std::string &path);
 // The file at path opened for appending, made when missing, without waiting for a reader (a
 // FIFO) or a device; null, with why, when it is not a regular file or does not open.
 std::FILE *OpenForAppending(const std::string &path, std::string &why);

@@ -6,6 +6,7 @@
 #include "datafile/EngineError.h"
 #include "datafile/Recordset.h"
 #include "datafile/Transaction.h"
+#include "foundation/FileOperations.h"
 #include "foundation/FilePath.h"
 #include "foundation/RunError.h"
 #include "support/DataFixture.h"
@@ -103,32 +104,33 @@ TEST_CASE("only existing data files open, and a failed open changes nothing")
     }
 }
 
-TEST_CASE("a data file's path is made absolute by the system's own rules, a share's path kept")
+TEST_CASE("a data file's path is made absolute by the system's own rules, a share's path kept and known as one")
 {
     struct Case {
         std::string given, absolute, backup;
+        bool onShare;
     };
     const Case cases[] = {
 #ifdef _WIN32
         {"\\\\labserver\\orva share\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb",
-         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb", true},
         {"//labserver/orva share/ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb",
-         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb", true},
         {"\\\\labserver\\orva share\\old\\..\\ORVAData.mdb", "\\\\labserver\\orva share\\ORVAData.mdb",
-         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb"},
+         "\\\\labserver\\orva share\\ORVAData-before-0613.mdb", true},
         // Taken letter for letter: nothing in it is resolved.
         {"\\\\?\\UNC\\labserver\\orva share\\ORVAData.mdb", "\\\\?\\UNC\\labserver\\orva share\\ORVAData.mdb",
-         "\\\\?\\UNC\\labserver\\orva share\\ORVAData-before-0613.mdb"},
-        {"\\\\?\\C:\\ORVA\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\ORVAData-before-0613.mdb"},
+         "\\\\?\\UNC\\labserver\\orva share\\ORVAData-before-0613.mdb", true},
+        {"\\\\?\\C:\\ORVA\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\ORVAData-before-0613.mdb", false},
         {"\\\\?\\C:\\ORVA\\..\\ORVAData.mdb", "\\\\?\\C:\\ORVA\\..\\ORVAData.mdb",
-         "\\\\?\\C:\\ORVA\\..\\ORVAData-before-0613.mdb"},
-        {"C:/ORVA/./old/../ORVAData.mdb", "C:\\ORVA\\ORVAData.mdb", "C:\\ORVA\\ORVAData-before-0613.mdb"},
+         "\\\\?\\C:\\ORVA\\..\\ORVAData-before-0613.mdb", false},
+        {"C:/ORVA/./old/../ORVAData.mdb", "C:\\ORVA\\ORVAData.mdb", "C:\\ORVA\\ORVAData-before-0613.mdb", false},
         {"C:\\Labor Größe; ½\\ORVAData.mdb", "C:\\Labor Größe; ½\\ORVAData.mdb",
-         "C:\\Labor Größe; ½\\ORVAData-before-0613.mdb"},
+         "C:\\Labor Größe; ½\\ORVAData-before-0613.mdb", false},
 #else
-        {"/opt/orva/./old/../ORVAData.mdb", "/opt/orva/ORVAData.mdb", "/opt/orva/ORVAData-before-0613.mdb"},
+        {"/opt/orva/./old/../ORVAData.mdb", "/opt/orva/ORVAData.mdb", "/opt/orva/ORVAData-before-0613.mdb", false},
         {"/opt/Labor Größe; ½/ORVAData.mdb", "/opt/Labor Größe; ½/ORVAData.mdb",
-         "/opt/Labor Größe; ½/ORVAData-before-0613.mdb"},
+         "/opt/Labor Größe; ½/ORVAData-before-0613.mdb", false},
 #endif
     };
     for (const Case &c : cases) {
@@ -137,6 +139,7 @@ TEST_CASE("a data file's path is made absolute by the system's own rules, a shar
         CHECK(absolute == c.absolute);
         CHECK(NativeSeparators(absolute) == c.absolute);
         CHECK(SiblingWithSuffix(absolute, "-before-0613") == c.backup);
+        CHECK(IsOnNetworkShare(c.given) == c.onShare);
     }
 #ifdef _WIN32
     // The C runtime under the standard library takes no '?' in a path: its file functions get

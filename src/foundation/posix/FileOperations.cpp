@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -87,4 +88,18 @@ std::FILE *OpenForAppending(const std::string &path, std::string &why)
         ::close(descriptor);
     }
     return file;
+}
+
+bool IsOnNetworkShare(const std::string &path)
+{
+    // Linux's numbers for the file systems of NFS, SMB and CIFS (SMB 1 and 2) mounts.
+    constexpr unsigned long NetworkFileSystems[] = {0x6969, 0x517B, 0xFF534D42, 0xFE534D42};
+    struct statfs system {};
+    if (statfs(path.c_str(), &system) != 0)
+        return false;
+    for (const unsigned long type : NetworkFileSystems) {
+        if (static_cast<unsigned long>(system.f_type) == type)
+            return true;
+    }
+    return false;
 }

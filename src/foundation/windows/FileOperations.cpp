@@ -79,3 +79,17 @@ std::FILE *OpenForAppending(const std::string &path, std::string &why)
     }
     return file;
 }
+
+bool IsOnNetworkShare(const std::string &path)
+{
+    std::wstring wide = Wide(path);
+    for (wchar_t &letter : wide)
+        letter = letter == L'/' ? L'\\' : letter;
+    if (wide.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        return true;
+    // \\server\share\…, but not \\?\C:\… nor a device's \\.\…
+    if (wide.rfind(L"\\\\", 0) == 0)
+        return wide.size() > 2 && wide[2] != L'?' && wide[2] != L'.';
+    wchar_t volume[MAX_PATH + 1];
+    return GetVolumePathNameW(wide.c_str(), volume, MAX_PATH + 1) && GetDriveTypeW(volume) == DRIVE_REMOTE;
+}
