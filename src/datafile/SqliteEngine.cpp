@@ -36,13 +36,14 @@ sqlite3 *OpenConnection(const std::string &path, int flags)
     throw failure;
 }
 
-void ConfigureConnection(sqlite3 *db, const std::string &path)
+// onShare: the file is on a network share. A page read through a mapping of a file on a share
+// that has gone away ends the program on the spot; read by system calls there, the same loss
+// is a read error that is told.
+void ConfigureConnection(sqlite3 *db, bool onShare)
 {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, static_cast<int>(LockWait.count()));
-    // A page read through a mapping of a file on a share that has gone away ends the program
-    // on the spot; read by system calls there, the same loss is a read error that is told.
-    if (IsOnNetworkShare(path))
+    if (onShare)
         sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
 }
 
@@ -129,12 +130,15 @@ private:
 
 class SqliteEngine : public Engine {
 public:
-    SqliteEngine(sqlite3 *db, std::string path) : db_(db), path_(std::move(path)) {}
+    SqliteEngine(sqlite3 *db, std::string path)
+        : db_(db), path_(std::move(path)), onShare_(IsOnNetworkShare(path_))
+    {
+    }
     ~SqliteEngine() override { sqlite3_close_v2(db_); }
     SqliteEngine(const SqliteEngine &) = delete;
     SqliteEngine &operator=(const SqliteEngine &) = delete;
 
-    void Configure() { ConfigureConnection(db_, path_); }
+    void Configure() { ConfigureConnection(db_, onShare_); }
 
     // A damaged file opens without complaint and fails at its first statement.
     void Probe() { Statement(db_, "SELECT count(*) FROM sqlite_master").Step(); }
@@ -209,7 +213,7 @@ public:
             // already rolled back any hot journal when it opened.
             const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> checking(OpenConnection(path_, SQLITE_OPEN_READWRITE),
                                                                         sqlite3_close_v2);
-            ConfigureConnection(checking.get(), path_);
+            ConfigureConnection(checking.get(), onShare_);
             Statement check(checking.get(), "PRAGMA quick_check");
             std::vector<std::string> findings;
             while (check.Step())
@@ -370,6 +374,7 @@ private:
 
     sqlite3 *db_;
     const std::string path_;
+    const bool onShare_; // asked once, for this connection and the integrity check's
 };
 
 } // namespace

@@ -233,7 +233,7 @@ bool PatchProgram::SecureWrites()
         return true;
     }
     const bool dryRun = platform_.options.dryRun;
-    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup, patch_.name}))
+    if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup}))
         return false;
     laterPatch_ = writeGuard_.LaterPatch();
     if (!writeGuard_.BackupPath().empty()) {

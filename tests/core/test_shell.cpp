@@ -467,7 +467,7 @@ TEST_CASE("the backup's and the patched file's names beside the data file")
     };
     for (const Case &expected : cases) {
         // With the platform's own separators (Windows: '\\').
-        const BackupSet set(expected.data, "Patch 0613");
+        const BackupSet set(expected.data);
         // A path without a drive is made absolute on Windows.
         CHECK(set.CopyPath() == NativeSeparators(AbsolutePath(expected.backup)));
         CHECK(set.PatchedCopyPath() == NativeSeparators(AbsolutePath(expected.patched)));
@@ -478,7 +478,7 @@ TEST_CASE("the backup's and the patched file's names beside the data file")
     // The names in use, in the order the patch takes them, up to the first free one.
     DataFixture fixture;
     const std::string path = fixture.CreateDemo();
-    const BackupSet set(path, "Patch 0613");
+    const BackupSet set(path);
     CHECK(set.CopyPathsInUse().empty());
     CHECK(set.NextCopyPath() == set.CopyPath(1));
     fixture.CreateDemo("ORVAData-before-0613.mdb");

@@ -34,7 +34,7 @@ std::string ObjectionToLog(const std::string &path, const std::vector<std::strin
         if (BackupSet::IsKeptBeside(dataFile))
             continue;
         // Its copies and lock under names of their own.
-        const BackupSet set(dataFile, {});
+        const BackupSet set(dataFile);
         for (const std::string &kept : set.CopyPathsInUse()) {
             if (identity && identity == IdentityOf(kept))
                 return "it is the data file's copy " + kept;

@@ -28,7 +28,7 @@ class BackupRestore {
 public:
     BackupRestore(Platform &platform, ConsoleLog &log, DataFile &data)
         : platform_(platform), log_(log), data_(data), dataPath_(data.DataPath()),
-          set_(dataPath_, ThisPatch().name), errors_(platform.messageBox, ThisPatch().title),
+          set_(dataPath_), errors_(platform.messageBox, ThisPatch().title),
           guard_(platform.lockFile)
     {
     }
@@ -95,7 +95,7 @@ ResultOutcome BackupRestore::Run()
     if (PathExists(patchedCopy) && !patchedKept)
         return Refused("a file " + patchedCopy + " stands where the patched file would be kept; move it away first.");
     const bool dryRun = platform_.options.dryRun;
-    if (!guard_.Secure(data_, errors_, {false, ThisPatch().name}))
+    if (!guard_.Secure(data_, errors_, {false}))
         return ResultOutcome::NotApplied;
     if (dryRun) {
         guard_.Release();

@@ -48,9 +48,8 @@ bool DiffersOnlyWherePatched(const TableDifference &difference)
 
 } // namespace
 
-BackupSet::BackupSet(const std::string &dataPath, std::string patchName)
-    : realPath_(NativeSeparators(RealPathOf(AbsolutePath(dataPath)))), identity_(IdentityOf(dataPath)),
-      patchName_(std::move(patchName))
+BackupSet::BackupSet(const std::string &dataPath)
+    : realPath_(NativeSeparators(RealPathOf(AbsolutePath(dataPath)))), identity_(IdentityOf(dataPath))
 {
 }
 
@@ -103,11 +102,12 @@ std::string BackupSet::ObjectionTo(DataFile &data, const std::string &copyPath) 
     std::future<void> intact = std::async(std::launch::async, [&copy] { copy.CheckIntact(); });
     std::string objection;
     try {
-        const PatchHistory copied = ReadPatchHistory(copy, patchName_);
+        const std::string patchName = ThisPatch().name;
+        const PatchHistory copied = ReadPatchHistory(copy, patchName);
         if (copied.namesPatch)
-            objection = "its update history already names " + patchName_ + ", so it is not from before the patch.";
+            objection = "its update history already names " + patchName + ", so it is not from before the patch.";
         // The patch only adds to the history: the copy's must be where the data file's begins.
-        else if (!ReadPatchHistory(data, patchName_).BeginsWith(copied))
+        else if (!ReadPatchHistory(data, patchName).BeginsWith(copied))
             objection = std::string("its update history is not the start of the data file's") + NotThisFile;
         else
             objection = ObjectionToRows(data, copy);

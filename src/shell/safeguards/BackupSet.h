@@ -13,12 +13,11 @@ class DataFile;
 // patch, and the names a restore uses. Apply, the dry run and the restore all ask it.
 class BackupSet {
 public:
-    BackupSet(const std::string &dataPath, std::string patchName);
+    explicit BackupSet(const std::string &dataPath);
 
     // The file the data path reaches, links resolved: the copies and the lock go beside it.
     const std::string &RealPath() const { return realPath_; }
     const std::optional<FileIdentity> &Identity() const { return identity_; }
-    const std::string &PatchName() const { return patchName_; }
     // "<real path>.lock": the lock beside the file.
     std::string LockPath() const { return realPath_ + ".lock"; }
     // The name of the machine's lock for the file's identity, the same from every name of it.
@@ -59,5 +58,4 @@ private:
 
     std::string realPath_;
     std::optional<FileIdentity> identity_;
-    std::string patchName_;
 };

@@ -5,6 +5,7 @@
 #include "foundation/FilePath.h"
 #include "foundation/LockFile.h"
 #include "foundation/RunError.h"
+#include "patchengine/PatchDefinition.h"
 #include "shell/safeguards/BackupSet.h"
 #include "shell/safeguards/OpenCopy.h"
 #include "shell/safeguards/PatchHistory.h"
@@ -19,8 +20,9 @@ namespace {
 // checked intact as it was taken (see DataFile::CopyTo), it opens again from the disk with the
 // data file's tables and update history. Its rows are the file's by how it was made: counting
 // them again would read both files whole once more.
-void CheckCopy(DataFile &file, const std::string &copyPath, const std::string &patchName)
+void CheckCopy(DataFile &file, const std::string &copyPath)
 {
+    const std::string patchName = ThisPatch().name;
     DataFile copy;
     OpenCopy(copy, copyPath, "The backup copy " + copyPath);
     if (copy.TableNames() != file.TableNames()
@@ -53,14 +55,16 @@ void WriteGuard::Lock(const BackupSet &set)
 bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardOptions &options)
 {
     const std::string dataPath = file.DataPath();
-    const BackupSet set(dataPath, options.patchName);
+    const BackupSet set(dataPath);
+    // A copy whose history names the patch is no copy from before it.
+    const std::string patchName = ThisPatch().name;
     backupPath_.clear();
     noBackupReason_.clear();
     laterPatch_.clear();
     try {
         Lock(set);
         file.CheckWritable();
-        const PatchHistory history = ReadPatchHistory(file, options.patchName);
+        const PatchHistory history = ReadPatchHistory(file, patchName);
         laterPatch_ = history.laterPatch;
         // A copy made now is checked as it is taken, in the file's place; otherwise the file
         // itself is, on a connection of its own beside the look at earlier copies.
@@ -72,7 +76,7 @@ bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardO
                 // The file is past the patch already: a copy of it now would hold no original.
                 backupPath_ = set.CopyFromBefore(file);
                 if (backupPath_.empty())
-                    noBackupReason_ = "the data file's update history already names " + options.patchName;
+                    noBackupReason_ = "the data file's update history already names " + patchName;
             } else if (options.backup) {
                 SecureBackup(file, set);
             }
@@ -110,7 +114,7 @@ void WriteGuard::SecureBackup(DataFile &file, const BackupSet &set)
         throw RunError(ErrNo::PathFileAccess, "The backup copy could not be made (every name for it is taken).");
     file.CopyTo(path);
     try {
-        CheckCopy(file, path, set.PatchName());
+        CheckCopy(file, path);
     } catch (...) {
         RemoveFile(path);
         throw;

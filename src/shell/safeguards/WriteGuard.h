@@ -8,8 +8,7 @@ class FailureReport;
 class LockFile;
 
 struct WriteGuardOptions {
-    bool backup = true;      // copy the data file beside it before the first write
-    std::string patchName;   // the history's name of the patch: a copy whose history names it is no copy from before it
+    bool backup = true; // copy the data file beside it before the first write
 };
 
 // What Apply secures before the patch's first write, held until the run ends: the data file
