@@ -178,6 +178,11 @@ void DataFile::CopyTo(const std::string &path)
         throw failed("its folder could not be flushed to disk");
 }
 
+void DataFile::WriteThroughLog(bool keepWriteAheadLog)
+{
+    OpenEngine().WriteThroughLog(keepWriteAheadLog);
+}
+
 std::map<std::string, std::int64_t> DataFile::TableRowCounts()
 {
     return OpenEngine().TableRowCounts();

@@ -63,6 +63,10 @@ public:
     // ErrNo::FileInUse, with nothing left. Never replaces a file; throws RunError
     // PathFileAccess when the copy cannot be made.
     void CopyTo(const std::string &path);
+    // The writes from here until the file is closed go through a write-ahead log, each stored
+    // transaction flushed once, with the file held whole (see Engine::WriteThroughLog); on
+    // closing, the file goes back to a rollback journal unless keepWriteAheadLog.
+    void WriteThroughLog(bool keepWriteAheadLog);
     // Every table of the open file with its number of rows.
     std::map<std::string, std::int64_t> TableRowCounts();
     // The names of the open file's tables, in name order.

@@ -21,6 +21,16 @@ DataFileFormat DetectDataFileFormat(const std::string &path)
     return DataFileFormat::Unknown;
 }
 
+bool KeepsWriteAheadLog(const std::string &path)
+{
+    // The header's write and read versions: 2 for a write-ahead log, 1 for a rollback journal.
+    if (DetectDataFileFormat(path) != DataFileFormat::SQLite)
+        return false;
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
+    char versions[2] = {};
+    return file.seekg(18) && file.read(versions, sizeof versions) && versions[0] == 2 && versions[1] == 2;
+}
+
 std::string DataFileFormatName(DataFileFormat format)
 {
     switch (format) {

@@ -10,5 +10,7 @@ enum class DataFileFormat {
 };
 
 DataFileFormat DetectDataFileFormat(const std::string &path);
+// True for an SQLite file whose header names a write-ahead log as its journal.
+bool KeepsWriteAheadLog(const std::string &path);
 // What a message calls a file of that format.
 std::string DataFileFormatName(DataFileFormat format);

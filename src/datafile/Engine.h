@@ -55,6 +55,12 @@ public:
     // The integrity check (as CheckIntact) of what is copied runs beside the copy: a damaged
     // file throws RunError DataFileDamaged, with the copy left for the caller to remove.
     virtual void CopyTo(const std::string &path) = 0;
+    // From now until the engine closes, each stored transaction goes to a write-ahead log
+    // beside the file, flushed once rather than four times through a rollback journal, and no
+    // other program reaches the file; on closing, the file goes back to a rollback journal
+    // unless keepWriteAheadLog. An engine without such a log, a file on a share and a file
+    // another program is reading at this moment keep their journal as it is.
+    virtual void WriteThroughLog(bool keepWriteAheadLog) { (void)keepWriteAheadLog; }
     // Every table of the file with its number of rows, by the names the file spells.
     virtual std::map<std::string, std::int64_t> TableRowCounts() = 0;
     // The names of the file's tables, as the file spells them, in name order; an engine that

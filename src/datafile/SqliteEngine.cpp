@@ -134,7 +134,16 @@ public:
         : db_(db), path_(std::move(path)), onShare_(IsOnNetworkShare(path_))
     {
     }
-    ~SqliteEngine() override { sqlite3_close_v2(db_); }
+    ~SqliteEngine() override
+    {
+        // Storing the log's pages in the file may fail (a full disk): the log then stays
+        // beside the file, whole, for the next program that opens it.
+        if (rollbackJournalAtClose_) {
+            Rollback();
+            sqlite3_exec(db_, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(db_);
+    }
     SqliteEngine(const SqliteEngine &) = delete;
     SqliteEngine &operator=(const SqliteEngine &) = delete;
 
@@ -220,6 +229,26 @@ public:
                 findings.push_back(check.Column(0).ToText());
             return findings;
         });
+    }
+
+    void WriteThroughLog(bool keepWriteAheadLog) override
+    {
+        // A log on a share is read by no other computer's SQLite the way this one writes it.
+        if (onShare_)
+            return;
+        // Held whole from here, the log needs no shared index beside the file, and putting
+        // the file back at close cannot be refused. One try: a reader present now keeps the
+        // rollback journal, whose writes wait for that reader as they always have.
+        // Each transaction is on the disk when it is stored, as with the rollback journal.
+        sqlite3_busy_timeout(db_, 0);
+        const bool logging =
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr)
+                == SQLITE_OK
+            && EnterWriteAheadLog();
+        sqlite3_busy_timeout(db_, static_cast<int>(LockWait.count()));
+        if (!logging)
+            sqlite3_exec(db_, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+        rollbackJournalAtClose_ = logging && !keepWriteAheadLog;
     }
 
     void CheckWritable() override
@@ -372,9 +401,21 @@ private:
         return mode.Step() && EqualsIgnoringCase(mode.Column(0).ToText(), "wal");
     }
 
+    // False when the file cannot change its journal now.
+    bool EnterWriteAheadLog()
+    {
+        try {
+            Statement mode(db_, "PRAGMA journal_mode = WAL");
+            return mode.Step() && EqualsIgnoringCase(mode.Column(0).ToText(), "wal");
+        } catch (const EngineError &) {
+            return false;
+        }
+    }
+
     sqlite3 *db_;
     const std::string path_;
     const bool onShare_; // asked once, for this connection and the integrity check's
+    bool rollbackJournalAtClose_ = false;
 };
 
 } // namespace

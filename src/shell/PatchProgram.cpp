@@ -1,5 +1,6 @@
 #include "shell/PatchProgram.h"
 
+#include "datafile/DataFileFormat.h"
 #include "datafile/EngineError.h"
 #include "edits/EditSession.h"
 #include "edits/UpdateHistory.h"
@@ -192,6 +193,8 @@ void PatchProgram::ApplyClicked()
             log_.PatchSkipped("the update history records " + laterPatch_ + " after " + patch_.name);
         } else {
             view_.SetStatusText("Applying the patch…");
+            if (writeThroughLog_)
+                dataFile_->WriteThroughLog(keepWriteAheadLog_);
             outcome_.report = ApplyPatch(session, log_, patch_.script);
         }
     }
@@ -236,6 +239,13 @@ bool PatchProgram::SecureWrites()
     if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup}))
         return false;
     laterPatch_ = writeGuard_.LaterPatch();
+    // A file that holds the patch already is written only where a row was changed back: the
+    // journal is left as it is, so that a run which changes nothing leaves every byte.
+    writeThroughLog_ = !writeGuard_.HistoryNamesPatch();
+    // The journal the file had before the patch is its copy's: a run stopped amid the steps
+    // leaves the file with the write-ahead log it wrote through.
+    keepWriteAheadLog_ =
+        KeepsWriteAheadLog(writeGuard_.BackupPath().empty() ? dataFile_->DataPath() : writeGuard_.BackupPath());
     if (!writeGuard_.BackupPath().empty()) {
         outcome_.backupPath = writeGuard_.BackupPath();
         view_.SetBackupPath(outcome_.backupPath);
@@ -270,12 +280,7 @@ void PatchProgram::WriteHistory(EditSession &session)
 // patch was not applied, however much of it was written.
 void PatchProgram::ShowCompletion()
 {
-    // Start-up may have failed before a data file existed; then there is nothing to close.
-    if (dataFile_) {
-        dataFile_->CloseDataFile();
-        dataFile_.reset();
-    }
-    writeGuard_.Release();
+    CloseDataFile();
     if (errors_.ErrorFlag()) {
         view_.SetStatusText("Error in Orva Patch");
         reason_ += "\r\nPatch was not applied.";
@@ -367,6 +372,16 @@ std::string PatchProgram::VerdictText(ResultOutcome outcome) const
         break;
     }
     return "A failure nothing handles ended the program.";
+}
+
+void PatchProgram::CloseDataFile()
+{
+    // Start-up may have failed before a data file existed; then there is nothing to close.
+    if (dataFile_) {
+        dataFile_->CloseDataFile();
+        dataFile_.reset();
+    }
+    writeGuard_.Release();
 }
 
 int PatchProgram::EndLog(ResultOutcome outcome)

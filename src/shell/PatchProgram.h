@@ -30,6 +30,9 @@ public:
     void ApplyClicked();
     // Cancel before a run, Exit after one.
     void CancelExitClicked();
+    // Closes the data file, so that what was stored reaches the file itself, and lets the
+    // patch's lock go: at the end of Apply, and when a failure nothing handles ends the run.
+    void CloseDataFile();
 
     bool ErrorFlag() const { return errors_.ErrorFlag(); }
     int FailureCount() const { return errors_.FailureCount(); }
@@ -70,6 +73,8 @@ private:
     bool fileInUse_ = false; // another program held the data file at start
     std::string noDriverFor_; // a data file there that no driver of the program's bitness opens
     std::string laterPatch_; // a later patch the history records after this one
+    bool writeThroughLog_ = false;   // the patch's steps go through a write-ahead log
+    bool keepWriteAheadLog_ = false; // the file had one before the patch
     RunOutcome outcome_;
     std::unique_ptr<DataFile> dataFile_;
     WriteGuard writeGuard_;

@@ -40,6 +40,7 @@ bool WindowSession::Guarded(const std::function<void()> &handler)
 {
     if (RunUntrapped(messageBox_, ThisPatch().title, handler))
         return true;
+    program_.CloseDataFile();
     ended_(ExitStatus::UnhandledFailure);
     return false;
 }

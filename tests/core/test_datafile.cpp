@@ -3,6 +3,7 @@
 // the engine with their kinds and codes, on real SQLite files.
 #include "datafile/CompendiumTables.h"
 #include "datafile/DataFile.h"
+#include "datafile/DataFileFormat.h"
 #include "datafile/EngineError.h"
 #include "datafile/Recordset.h"
 #include "datafile/Transaction.h"
@@ -634,6 +635,72 @@ TEST_CASE("a file that cannot be written fails the check as read-only")
     CHECK(failure.Code().sqliteCode == SQLITE_READONLY_DBMOVED);
 }
 #endif
+
+TEST_CASE("writes through a write-ahead log are each on disk when stored, the file held whole, and it gets its journal back")
+{
+    DataFixture fixture;
+    const std::string path = fixture.Create(SmallFile);
+    const std::string stopped = fixture.Folder() + "/stopped.mdb";
+    const auto rename = [](DataFile &file, const std::string &name) {
+        auto recordset = file.OpenQuery(SelectById("TLWBASE", 1));
+        recordset->SetField("Taxa", name);
+        CHECK(recordset->Update());
+    };
+    struct Case {
+        const char *name;
+        bool logBefore; // the file is in write-ahead mode before the writes
+        bool keep;
+        bool logAfter;
+    };
+    for (const Case &c : {Case{"a file with a rollback journal gets it back", false, false, false},
+                          Case{"a file with a log keeps it", true, true, true},
+                          Case{"a log a stopped run left gives way to the journal", true, false, false}}) {
+        CAPTURE(c.name);
+        fs::remove(path);
+        fs::remove(stopped);
+        fixture.Create(SmallFile);
+        if (c.logBefore)
+            DataFixture::Execute(path, "PRAGMA journal_mode = WAL;");
+        REQUIRE(KeepsWriteAheadLog(path) == c.logBefore);
+        {
+            auto file = OpenFile(path);
+            file->WriteThroughLog(c.keep);
+            rename(*file, "first");
+            // Stopped here, the file and its log hold the stored write.
+            fs::copy_file(path, stopped);
+            fs::copy_file(path + "-wal", stopped + "-wal");
+            CHECK(KeepsWriteAheadLog(path));
+            CHECK(!OtherProgram::TakeAtOnce(path, OtherProgram::Lock::Reading));
+            rename(*file, "second");
+        }
+        CHECK(DataFixture::QueryValue(stopped, TaxonOne) == Value("first"));
+        CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("second"));
+        CHECK(KeepsWriteAheadLog(path) == c.logAfter);
+        CHECK(!fs::exists(path + "-wal"));
+        CHECK(!fs::exists(path + "-shm"));
+        CHECK(!fs::exists(path + "-journal"));
+    }
+}
+
+TEST_CASE("a file another program is reading keeps its journal, and its writes wait for that reader as before")
+{
+    DataFixture fixture;
+    const std::string path = fixture.Create(SmallFile);
+    auto file = OpenFile(path);
+    {
+        OtherProgram reader(path, OtherProgram::Lock::Reading);
+        file->WriteThroughLog(false);
+    }
+    auto recordset = file->OpenQuery(SelectById("TLWBASE", 1));
+    recordset->SetField("Taxa", "journalled");
+    CHECK(recordset->Update());
+    CHECK(!KeepsWriteAheadLog(path));
+    CHECK(!fs::exists(path + "-wal"));
+    // Not held whole: another program reads between the writes.
+    CHECK(OtherProgram::TakeAtOnce(path, OtherProgram::Lock::Reading));
+    file->CloseDataFile();
+    CHECK(DataFixture::QueryValue(path, TaxonOne) == Value("journalled"));
+}
 
 TEST_CASE("a damaged table fails the integrity check and its reads")
 {

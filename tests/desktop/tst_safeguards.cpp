@@ -53,7 +53,7 @@ private slots:
     void OneCopyAtATime();
     void WhatARunLeaves_data();
     void WhatARunLeaves();
-    void LockTakenMidRunEndsTheScript();
+    void FileHeldWholeWhileTheStepsRun();
 };
 
 void TestSafeguards::NothingWrittenWhenUnsafe_data()
@@ -442,12 +442,12 @@ void TestSafeguards::WhatARunLeaves()
     QCOMPARE(programsScratch(), scratchBefore);
 }
 
-void TestSafeguards::LockTakenMidRunEndsTheScript()
+void TestSafeguards::FileHeldWholeWhileTheStepsRun()
 {
-    // Once the first step is stored, another program takes the lock. The patch is held still
-    // while the lock is tried, until it is caught outside its own transactions. On a loaded
-    // machine that may come only after the last step, at the history: such a try shows nothing
-    // about the steps and is made again on a fresh file.
+    // Once the steps have begun, another program can neither write nor read the file until the
+    // patch lets it go: the steps are not cut off half-way, and the other program has the file
+    // once the patch is done. A patch held still only after its history record let the file go
+    // already: such a try shows nothing and is made again on a fresh file.
     for (int attempt = 1; attempt <= 10; ++attempt) {
         Installation installation;
         const QString path = installation.DataFileBeside();
@@ -458,36 +458,29 @@ void TestSafeguards::LockTakenMidRunEndsTheScript()
         while (!seen.contains(QStringLiteral("\nstep 1 ")) && running->waitForReadyRead(30000))
             seen += QString::fromLocal8Bit(running->readAllStandardOutput());
         const pid_t patch = static_cast<pid_t>(running->processId());
-        std::unique_ptr<OtherProgram> otherProgram;
-        while (!otherProgram && running->state() == QProcess::Running) {
-            ::kill(patch, SIGSTOP);
-            otherProgram = OtherProgram::TakeAtOnce(path.toStdString(), OtherProgram::Lock::Writing);
-            // What the held patch has written so far tells where the lock landed.
-            while (otherProgram && running->waitForReadyRead(50))
-                seen += QString::fromLocal8Bit(running->readAllStandardOutput());
-            ::kill(patch, SIGCONT);
-            if (!otherProgram)
-                QThread::usleep(500);
-        }
-        QVERIFY2(otherProgram, "the patch ended before the lock could be taken");
-        const bool amongSteps = !seen.contains(QStringLiteral("\nstep 56 "));
+        ::kill(patch, SIGSTOP);
+        // What the held patch has written so far tells where it was held.
+        while (running->waitForReadyRead(50))
+            seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+        const bool amongSteps = !seen.contains(QStringLiteral("\nhistory "));
+        const bool otherCouldWrite = OtherProgram::TakeAtOnce(path.toStdString(), OtherProgram::Lock::Writing) != nullptr;
+        const bool otherCouldRead = OtherProgram::TakeAtOnce(path.toStdString(), OtherProgram::Lock::Reading) != nullptr;
+        ::kill(patch, SIGCONT);
         const Installation::Result run = Installation::Finish(*running);
-        otherProgram.reset();
         if (!amongSteps)
             continue;
 
-        const QStringList out = seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + run.out;
-        QCOMPARE(run.exitStatus, 75);
-        // One report, not one per later step.
-        const QStringList boxes = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().contains(QStringLiteral("Error : 3218 ")), qPrintable(run.err));
-        QVERIFY(out.contains(QStringLiteral("history skipped after a failure")));
-        QVERIFY(out.filter(QStringLiteral("step 56 ")).isEmpty()); // the script ended there
-        QCOMPARE(DataFixture::PatchHistoryRows(path.toStdString()), 0);
+        QVERIFY(!otherCouldWrite);
+        QVERIFY(!otherCouldRead);
+        QCOMPARE(run.exitStatus, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY2(run.out.last().startsWith(QStringLiteral("result outcome=applied exit=0 rows=99 failed=0 ")),
+                 qPrintable(run.out.last()));
+        QCOMPARE(DataFixture::PatchHistoryRows(path.toStdString()), 1);
+        QVERIFY(OtherProgram::TakeAtOnce(path.toStdString(), OtherProgram::Lock::Writing));
         return;
     }
-    QFAIL("in ten tries the lock never landed among the steps");
+    QFAIL("in ten tries the patch was never held among its steps");
 }
 
 QTEST_GUILESS_MAIN(TestSafeguards)

@@ -61,11 +61,13 @@ bool WriteGuard::Secure(DataFile &file, FailureReport &errors, const WriteGuardO
     backupPath_.clear();
     noBackupReason_.clear();
     laterPatch_.clear();
+    historyNamesPatch_ = false;
     try {
         Lock(set);
         file.CheckWritable();
         const PatchHistory history = ReadPatchHistory(file, patchName);
         laterPatch_ = history.laterPatch;
+        historyNamesPatch_ = history.namesPatch;
         // A copy made now is checked as it is taken, in the file's place; otherwise the file
         // itself is, on a connection of its own beside the look at earlier copies.
         std::future<void> intact;

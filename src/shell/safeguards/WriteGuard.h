@@ -34,6 +34,8 @@ public:
     // A patch the history records after this one: the file is past this patch, which must
     // change nothing. Empty when there is none.
     const std::string &LaterPatch() const { return laterPatch_; }
+    // The data file's history already names this patch: its steps have their rows in place.
+    bool HistoryNamesPatch() const { return historyNamesPatch_; }
 
 private:
     void Lock(const BackupSet &set);
@@ -45,4 +47,5 @@ private:
     std::string backupPath_;
     std::string noBackupReason_;
     std::string laterPatch_;
+    bool historyNamesPatch_ = false;
 };
