@@ -18,6 +18,15 @@ using Dump = std::map<std::string, DataFixture::Rows>;
 
 const QString Unattended = QStringLiteral("--unattended");
 
+// The journal a data file has when the compendium opens it after the run, and nothing the
+// engine keeps beside it: a patch gives the file back as it found it.
+void CheckJournalGivenBack(const QString &path)
+{
+    for (const char *beside : {"-wal", "-shm", "-journal"})
+        QVERIFY2(!QFile::exists(path + QLatin1String(beside)), beside);
+    QCOMPARE(DataFixture::QueryValue(path.toStdString(), "PRAGMA journal_mode").AsText(), std::string("delete"));
+}
+
 } // namespace
 
 class TestInterruptions : public QObject {
@@ -29,6 +38,7 @@ private slots:
     void FailedWriteUndoesItsStep();
     void KilledRunsThenOneToTheEnd_data();
     void KilledRunsThenOneToTheEnd();
+    void KilledAmidTheStepsLeavesItsLog();
     void KilledRestoresLeaveAWholeFile_data();
     void KilledRestoresLeaveAWholeFile();
 
@@ -141,6 +151,37 @@ void TestInterruptions::KilledRunsThenOneToTheEnd()
     QVERIFY2(last.exitStatus == 0, qPrintable(last.err));
     QCOMPARE(DataFixture::QueryValue(path.toStdString(), "PRAGMA integrity_check").AsText(), std::string("ok"));
     QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
+    CheckJournalGivenBack(path);
+}
+
+void TestInterruptions::KilledAmidTheStepsLeavesItsLog()
+{
+    // Killed once a step is stored, a run leaves the file in write-ahead mode with its stored
+    // steps in the log beside it. The next run takes them in, completes the patch, and gives the
+    // file its rollback journal back, going by the copy from before the patch. A kill that
+    // comes only after the history record shows nothing and is tried again on a fresh file.
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        Installation installation;
+        const QString path = installation.DataFileBeside();
+        DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
+        const auto running = installation.Start({Unattended});
+        QString seen;
+        while (!seen.contains(QStringLiteral("\nstep 3 ")) && running->waitForReadyRead(30000))
+            seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+        running->kill();
+        QVERIFY(running->waitForFinished());
+        seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+        if (seen.contains(QStringLiteral("\nhistory ")))
+            continue;
+        QVERIFY(QFile::exists(path + QStringLiteral("-wal")));
+
+        const Installation::Result last = installation.Run({Unattended});
+        QVERIFY2(last.exitStatus == 0, qPrintable(last.err));
+        QCOMPARE(DataFixture::Dump(path.toStdString()), cleanRun_);
+        CheckJournalGivenBack(path);
+        return;
+    }
+    QFAIL("in ten tries the kill never landed among the steps");
 }
 
 void TestInterruptions::KilledRestoresLeaveAWholeFile_data()
