@@ -46,9 +46,12 @@ sqlite3 "$work/base.mdb" < tests/fixtures/orvadata.sql
 } | sqlite3 "$work/base.mdb"
 size_mb=$(( $(stat -c %s "$work/base.mdb") / 1048576 ))
 
-measure() { # seconds and peak kilobytes of a command, as "S KB"
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true
-  cat "$work/time"
+measure() { # seconds (to the millisecond: time's own are hundredths) and peak kilobytes of a command, as "S KB"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }') $(cat "$work/time")"
 }
 
 program_times=() yardstick_times=() windows_times=() check_times=() peak_kb=0
