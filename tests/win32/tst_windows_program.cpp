@@ -277,7 +277,9 @@ Outcome Finish(const Started &started, const std::function<bool()> &untilDone = 
             waitpid(started.pid, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A kill that waits for a line comes right after it: the steps that follow take
+        // a millisecond or two each.
+        std::this_thread::sleep_for(std::chrono::milliseconds(untilDone ? 1 : 20));
     }
     outcome.killed = WIFSIGNALED(status);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -528,7 +530,7 @@ public:
             TempFolder logs;
             const Started started = Start(Command({"--unattended"}), Environment(), logs.Path());
             const Outcome killed = Finish(started, [&] {
-                return ContentOf(started.outPath).find("\nstep 20 ") != std::string::npos;
+                return ContentOf(started.outPath).find("\nstep 3 ") != std::string::npos;
             });
             CHECK(killed.killed);
             CHECK(DataFixture::PatchHistoryRows(rowsPath_) == 0);

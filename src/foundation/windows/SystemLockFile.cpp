@@ -3,17 +3,22 @@
 #include "foundation/FilePath.h"
 #include "foundation/windows/WideText.h"
 
-#include <shlobj.h>
 #include <windows.h>
 
 namespace {
 
+// The machine's common application data folder, as Windows names it to every process
+// (ProgramData; ALLUSERSPROFILE is the same folder): asking the shell instead would load
+// shell32 and the window's DLLs with it into a run that opens no window.
 std::string MachineLockFolder()
 {
-    wchar_t folder[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK)
-        return {};
-    return Narrow(folder);
+    for (const wchar_t *name : {L"ProgramData", L"ALLUSERSPROFILE"}) {
+        wchar_t folder[MAX_PATH] = {};
+        const DWORD length = GetEnvironmentVariableW(name, folder, MAX_PATH);
+        if (length > 0 && length < MAX_PATH)
+            return Narrow(folder);
+    }
+    return {};
 }
 
 HANDLE HandleOf(std::intptr_t held)

@@ -19,24 +19,22 @@
 #include "shell/windows/WindowRun.h"
 #include "win32/ParentConsole.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <windows.h>
-#include <shellapi.h>
 // The shell's MessageBox class, not Windows' macro of that name.
 #undef MessageBox
 
 namespace {
 
-// The command line's arguments after the program's name, as UTF-8.
+// The command line's arguments after the program's name, as UTF-8: split by the C runtime
+// (shell32's CommandLineToArgvW would load the window's DLLs into a run that opens no window).
 std::vector<std::string> Arguments()
 {
-    int count = 0;
-    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> result;
-    for (int i = 1; arguments && i < count; ++i)
-        result.push_back(Narrow(arguments[i]));
-    LocalFree(arguments);
+    for (int i = 1; __wargv && i < __argc; ++i)
+        result.push_back(Narrow(__wargv[i]));
     return result;
 }
 
