@@ -5,15 +5,25 @@
 
 #include <fstream>
 
-DataFileFormat DetectDataFileFormat(const std::string &path)
+namespace {
+
+const std::string SqliteMagic("SQLite format 3\0", 16);
+
+// The file's first bytes, as many as it has up to 32; none when it does not open.
+std::string HeaderOf(const std::string &path)
 {
     std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    if (!file)
-        return DataFileFormat::Unknown;
     char bytes[32] = {};
     file.read(bytes, sizeof bytes);
-    const std::string header(bytes, static_cast<std::size_t>(file.gcount()));
-    if (StartsWith(header, std::string("SQLite format 3\0", 16)))
+    return std::string(bytes, static_cast<std::size_t>(file.gcount()));
+}
+
+} // namespace
+
+DataFileFormat DetectDataFileFormat(const std::string &path)
+{
+    const std::string header = HeaderOf(path);
+    if (StartsWith(header, SqliteMagic))
         return DataFileFormat::SQLite;
     const std::string atFour = header.size() > 4 ? header.substr(4) : std::string();
     if (StartsWith(atFour, "Standard Jet DB") || StartsWith(atFour, "Standard ACE DB"))
@@ -23,12 +33,10 @@ DataFileFormat DetectDataFileFormat(const std::string &path)
 
 bool KeepsWriteAheadLog(const std::string &path)
 {
-    // The header's write and read versions: 2 for a write-ahead log, 1 for a rollback journal.
-    if (DetectDataFileFormat(path) != DataFileFormat::SQLite)
-        return false;
-    std::ifstream file(PathFromUtf8(path), std::ios::binary);
-    char versions[2] = {};
-    return file.seekg(18) && file.read(versions, sizeof versions) && versions[0] == 2 && versions[1] == 2;
+    // The header's write and read versions at byte 18: 2 for a write-ahead log, 1 for a
+    // rollback journal.
+    const std::string header = HeaderOf(path);
+    return StartsWith(header, SqliteMagic) && header.size() > 19 && header[18] == 2 && header[19] == 2;
 }
 
 std::string DataFileFormatName(DataFileFormat format)

@@ -237,9 +237,9 @@ public:
         if (onShare_)
             return;
         // Held whole from here, the log needs no shared index beside the file, and putting
-        // the file back at close cannot be refused. One try: a reader present now keeps the
+        // the file back at close cannot be refused; each transaction is on the disk when it is
+        // stored, as with the rollback journal. One try: a reader present now keeps the
         // rollback journal, whose writes wait for that reader as they always have.
-        // Each transaction is on the disk when it is stored, as with the rollback journal.
         sqlite3_busy_timeout(db_, 0);
         const bool logging =
             sqlite3_exec(db_, "PRAGMA synchronous = FULL; PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr)
@@ -395,18 +395,20 @@ private:
             throw EngineError::FromSystem(error.default_error_condition().value(), error.message());
     }
 
-    bool InWriteAheadMode()
+    // Whether the file's journal is a write-ahead log after the journal_mode pragma given.
+    bool WriteAheadAfter(const char *pragma)
     {
-        Statement mode(db_, "PRAGMA journal_mode");
+        Statement mode(db_, pragma);
         return mode.Step() && EqualsIgnoringCase(mode.Column(0).ToText(), "wal");
     }
+
+    bool InWriteAheadMode() { return WriteAheadAfter("PRAGMA journal_mode"); }
 
     // False when the file cannot change its journal now.
     bool EnterWriteAheadLog()
     {
         try {
-            Statement mode(db_, "PRAGMA journal_mode = WAL");
-            return mode.Step() && EqualsIgnoringCase(mode.Column(0).ToText(), "wal");
+            return WriteAheadAfter("PRAGMA journal_mode = WAL");
         } catch (const EngineError &) {
             return false;
         }

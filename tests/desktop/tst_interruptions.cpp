@@ -165,9 +165,7 @@ void TestInterruptions::KilledAmidTheStepsLeavesItsLog()
         const QString path = installation.DataFileBeside();
         DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
         const auto running = installation.Start({Unattended});
-        QString seen;
-        while (!seen.contains(QStringLiteral("\nstep 3 ")) && running->waitForReadyRead(30000))
-            seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+        QString seen = Installation::OutputUntil(*running, QStringLiteral("\nstep 3 "));
         running->kill();
         QVERIFY(running->waitForFinished());
         seen += QString::fromLocal8Bit(running->readAllStandardOutput());

@@ -454,9 +454,7 @@ void TestSafeguards::FileHeldWholeWhileTheStepsRun()
         DataFixture::Execute(path.toStdString(), DataFixture::DemoSql());
 
         auto running = installation.Start({Unattended});
-        QString seen;
-        while (!seen.contains(QStringLiteral("\nstep 1 ")) && running->waitForReadyRead(30000))
-            seen += QString::fromLocal8Bit(running->readAllStandardOutput());
+        QString seen = Installation::OutputUntil(*running, QStringLiteral("\nstep 1 "));
         const pid_t patch = static_cast<pid_t>(running->processId());
         ::kill(patch, SIGSTOP);
         // What the held patch has written so far tells where it was held.

@@ -122,6 +122,14 @@ Installation::Result Installation::Run(const QStringList &arguments, const QStri
     return Finish(*Start(arguments, launcher, unset));
 }
 
+QString Installation::OutputUntil(QProcess &process, const QString &text)
+{
+    QString seen;
+    while (!seen.contains(text) && process.waitForReadyRead(30000))
+        seen += QString::fromLocal8Bit(process.readAllStandardOutput());
+    return seen;
+}
+
 Installation::Result Installation::Finish(QProcess &process)
 {
     // A program whose end was already seen while its output was read is not waited for again:

@@ -60,6 +60,9 @@ public:
     Result Run(const QStringList &arguments, const QStringList &launcher = {}, const QStringList &unset = {}) const;
     // Waits for a started program to end. A Windows program's lines lose their CR.
     static Result Finish(QProcess &process);
+    // What a started program writes to standard output, read until it holds text or the
+    // program stops writing (half a minute without a line).
+    static QString OutputUntil(QProcess &process, const QString &text);
 
 private:
     QProcessEnvironment Environment() const;
