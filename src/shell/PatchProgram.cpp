@@ -239,13 +239,15 @@ bool PatchProgram::SecureWrites()
     if (!writeGuard_.Secure(*dataFile_, errors_, {!dryRun && !platform_.options.noBackup}))
         return false;
     laterPatch_ = writeGuard_.LaterPatch();
-    // A file that holds the patch already is written only where a row was changed back: the
-    // journal is left as it is, so that a run which changes nothing leaves every byte.
-    writeThroughLog_ = !writeGuard_.HistoryNamesPatch();
-    // The journal the file had before the patch is its copy's: a run stopped amid the steps
-    // leaves the file with the write-ahead log it wrote through.
+    // The journal the file had before the patch is its copy's: a run stopped amid the steps,
+    // or after its history record, leaves the file with the write-ahead log it wrote through.
     keepWriteAheadLog_ =
         KeepsWriteAheadLog(writeGuard_.BackupPath().empty() ? dataFile_->DataPath() : writeGuard_.BackupPath());
+    // A file that holds the patch already is written only where a row was changed back: its
+    // journal is left as it is, so that a run which changes nothing leaves every byte, unless
+    // a stopped run left it in the log.
+    writeThroughLog_ = !writeGuard_.HistoryNamesPatch()
+                       || (!keepWriteAheadLog_ && KeepsWriteAheadLog(dataFile_->DataPath()));
     if (!writeGuard_.BackupPath().empty()) {
         outcome_.backupPath = writeGuard_.BackupPath();
         view_.SetBackupPath(outcome_.backupPath);

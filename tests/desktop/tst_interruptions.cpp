@@ -39,6 +39,7 @@ private slots:
     void KilledRunsThenOneToTheEnd_data();
     void KilledRunsThenOneToTheEnd();
     void KilledAmidTheStepsLeavesItsLog();
+    void KilledAfterTheHistoryGivesTheJournalBack();
     void KilledRestoresLeaveAWholeFile_data();
     void KilledRestoresLeaveAWholeFile();
 
@@ -159,7 +160,7 @@ void TestInterruptions::KilledAmidTheStepsLeavesItsLog()
     // Killed once a step is stored, a run leaves the file in write-ahead mode with its stored
     // steps in the log beside it. The next run takes them in, completes the patch, and gives the
     // file its rollback journal back, going by the copy from before the patch. A kill that
-    // comes only after the history record shows nothing and is tried again on a fresh file.
+    // comes only after the history record is the next case, and is tried again on a fresh file.
     for (int attempt = 1; attempt <= 10; ++attempt) {
         Installation installation;
         const QString path = installation.DataFileBeside();
@@ -180,6 +181,25 @@ void TestInterruptions::KilledAmidTheStepsLeavesItsLog()
         return;
     }
     QFAIL("in ten tries the kill never landed among the steps");
+}
+
+void TestInterruptions::KilledAfterTheHistoryGivesTheJournalBack()
+{
+    // Killed between its history record and the close, a run leaves the patched file in
+    // write-ahead mode. The next run finds the patch in the history and changes no row, yet
+    // gives the file back the rollback journal its copy from before the patch has.
+    Installation installation;
+    const std::string path = installation.DataFileBeside().toStdString();
+    DataFixture::Execute(path, DataFixture::DemoSql());
+    QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
+    DataFixture::Execute(path, "PRAGMA journal_mode = WAL;");
+    QCOMPARE(DataFixture::QueryValue(path, "PRAGMA journal_mode").AsText(), std::string("wal"));
+
+    const Installation::Result again = installation.Run({Unattended});
+    QVERIFY2(again.exitStatus == 0, qPrintable(again.err));
+    QCOMPARE(again.out.filter(QStringLiteral("result outcome=already-applied ")).size(), 1);
+    QCOMPARE(DataFixture::Dump(path), cleanRun_);
+    CheckJournalGivenBack(installation.DataFileBeside());
 }
 
 void TestInterruptions::KilledRestoresLeaveAWholeFile_data()
