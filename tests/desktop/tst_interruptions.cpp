@@ -39,6 +39,7 @@ private slots:
     void KilledRunsThenOneToTheEnd_data();
     void KilledRunsThenOneToTheEnd();
     void KilledAmidTheStepsLeavesItsLog();
+    void KilledAfterTheHistoryGivesTheJournalBack_data();
     void KilledAfterTheHistoryGivesTheJournalBack();
     void KilledRestoresLeaveAWholeFile_data();
     void KilledRestoresLeaveAWholeFile();
@@ -183,12 +184,20 @@ void TestInterruptions::KilledAmidTheStepsLeavesItsLog()
     QFAIL("in ten tries the kill never landed among the steps");
 }
 
+void TestInterruptions::KilledAfterTheHistoryGivesTheJournalBack_data()
+{
+    AddProgramColumns();
+    for (const Program program : Programs)
+        ProgramRow(program, "the demo file");
+}
+
 void TestInterruptions::KilledAfterTheHistoryGivesTheJournalBack()
 {
     // Killed between its history record and the close, a run leaves the patched file in
     // write-ahead mode. The next run finds the patch in the history and changes no row, yet
     // gives the file back the rollback journal its copy from before the patch has.
-    Installation installation;
+    QFETCH_PROGRAM(program);
+    Installation installation(program);
     const std::string path = installation.DataFileBeside().toStdString();
     DataFixture::Execute(path, DataFixture::DemoSql());
     QCOMPARE(installation.Run({Unattended}).exitStatus, 0);
