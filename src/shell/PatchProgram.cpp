@@ -241,13 +241,12 @@ bool PatchProgram::SecureWrites()
     laterPatch_ = writeGuard_.LaterPatch();
     // The journal the file had before the patch is its copy's: a run stopped amid the steps,
     // or after its history record, leaves the file with the write-ahead log it wrote through.
-    keepWriteAheadLog_ =
-        KeepsWriteAheadLog(writeGuard_.BackupPath().empty() ? dataFile_->DataPath() : writeGuard_.BackupPath());
+    const bool fileInLog = KeepsWriteAheadLog(dataFile_->DataPath());
+    keepWriteAheadLog_ = writeGuard_.BackupPath().empty() ? fileInLog : KeepsWriteAheadLog(writeGuard_.BackupPath());
     // A file that holds the patch already is written only where a row was changed back: its
     // journal is left as it is, so that a run which changes nothing leaves every byte, unless
     // a stopped run left it in the log.
-    writeThroughLog_ = !writeGuard_.HistoryNamesPatch()
-                       || (!keepWriteAheadLog_ && KeepsWriteAheadLog(dataFile_->DataPath()));
+    writeThroughLog_ = !writeGuard_.HistoryNamesPatch() || (fileInLog && !keepWriteAheadLog_);
     if (!writeGuard_.BackupPath().empty()) {
         outcome_.backupPath = writeGuard_.BackupPath();
         view_.SetBackupPath(outcome_.backupPath);
